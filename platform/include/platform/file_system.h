@@ -1,0 +1,54 @@
+#pragma once
+// File-system services with the semantics the programs rely on.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// GetFileAttributes semantics: true for an existing file or folder.
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+struct FindEntry {
+    std::string name;
+    bool isDirectory = false;
+};
+
+// The find loop: a pattern "folder\*.*" (or "folder/*") lists every entry of the folder,
+// "." and ".." included; any other last component names one entry.
+class FileFinder {
+public:
+    FileFinder() = default;
+    ~FileFinder();
+    FileFinder(const FileFinder&) = delete;
+    FileFinder& operator=(const FileFinder&) = delete;
+
+    bool First(const std::string& pattern, FindEntry& entry);  // false when nothing matches
+    bool Next(FindEntry& entry);                               // false when no more entries
+    void Close();
+
+private:
+    void* handle_ = nullptr;
+};
+
+// _unlink: deletes one file; never a folder; a read-only file stays. True when deleted.
+bool Unlink(const std::string& path);
+
+// Read-only: on Linux a file without its owner's write bit, whoever runs the program.
+bool IsReadOnly(const std::string& path);
+bool SetReadOnly(const std::string& path, bool readOnly);
+
+// Copies the bytes and the modification time of `from` over `to`, also when `to` is read-only
+// (it keeps its read-only mark afterwards only when `from` had one).
+bool CopyOneFile(const std::string& from, const std::string& to);
+bool CreateFolder(const std::string& path);  // one level; true when it exists afterwards
+// Replaces `to` by `from` in one step (same folder expected).
+bool ReplaceFile(const std::string& from, const std::string& to);
+
+// Full path of the running executable (GetModuleFileNameA).
+std::string ExecutablePath();
+// Whether the operating system is 64-bit (Windows: IsWow64Process looked up at run time, true for
+// a 64-bit build; Linux: the machine's own width).
+bool IsOperatingSystem64Bit();
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Registry access with the Reg*A semantics the installer relies on: KEY_ALL_ACCESS, REG_SZ values.
+// On Linux a file-backed store: one file per root key in the Windows registry export format, in
+// $MORAVEL_REGISTRY_DIR (else $XDG_CONFIG_HOME/moravel/registry, else ~/.config/moravel/registry).
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class RootKey {
+    ClassesRoot,
+    CurrentUser,
+    LocalMachine,
+    Users,
+    PerformanceData,
+    PerformanceText,
+    PerformanceNlsText,
+    CurrentConfig,
+    DynData,
+};
+
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    ~RegistryKey();  // closes
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+
+    bool Open(RootKey root, const std::string& path);    // existing key; an empty path is the root
+    bool Create(RootKey root, const std::string& path);  // opens, or creates with every missing level
+    // Size in bytes of a value's data (a REG_SZ value counts its terminating null); false when absent.
+    bool QueryValueSize(const std::string& name, std::uint32_t& size);
+    // The value's data as stored, terminator included; false when absent. An empty name is the default value.
+    bool QueryValue(const std::string& name, std::string& data);
+    bool SetString(const std::string& name, const std::string& text);  // REG_SZ, text plus its null
+    void Close();
+
+private:
+    struct Impl;
+    Impl* impl_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// Line-oriented text file in text mode, opened without sharing.
+//
+// Text mode: CR LF in the file reads as LF; every LF written becomes CR LF; a CR not followed
+// by LF passes unchanged both ways; on reading, Ctrl-Z (0x1A) ends the file. No other byte changes.
+// While one TextFile holds a file open, every other open of it (by any process of ours) fails.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class TextFile {
+public:
+    TextFile();
+    ~TextFile();  // closes
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    bool OpenForRead(const std::string& path);    // existing file; nothing is created
+    bool OpenForWrite(const std::string& path);   // created, or emptied when it exists
+    bool OpenForUpdate(const std::string& path);  // existing file, read and write; nothing is created
+    bool IsOpen() const;
+
+    // Next line without its line end; an empty line gives an empty string; a last line without
+    // line end is delivered. False at end of file, with `line` empty.
+    bool ReadLine(std::string& line);
+
+    // Next piece of a line: the bytes up to and with the LF, or the first size-1 bytes of a longer
+    // line (the rest comes next), zero-terminated. `length` receives the number of bytes, so bytes
+    // such as NUL pass untouched. False at end of file.
+    bool ReadRawLine(char* buffer, std::size_t size, std::size_t& length);
+
+    // Bulk text-mode read for callers that scan whole buffers: up to `size` bytes; 0 at end of file.
+    std::size_t ReadText(char* buffer, std::size_t size);
+
+    // Writes the bytes, each LF as CR LF. False when the write failed (disk full, ...).
+    bool WriteText(std::string_view text);
+    bool EmptyAndRewind();  // length zero, position at the start
+    bool FlushText();       // everything written so far is in the file, durably
+    void Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The application object: one global instance of a class derived from CWinApp. The framework's
+// entry point (main on Linux, WinMain on Windows) records the command line and runs InitInstance,
+// which shows the main dialog modally and returns false; the program then ends.
+#include <string>
+
+namespace ui {
+
+class CDialog;
+
+// Virtual-key codes the programs look at.
+inline constexpr int kKeyReturn = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyTab = 9;
+
+class CWinApp {
+public:
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual bool InitInstance() { return true; }
+
+    // Sees every key-down meant for a dialog before the dialog does; true swallows the key.
+    virtual bool PreTranslateKeyDown(int virtualKey) { (void)virtualKey; return false; }
+
+    // The command line after the program's own name: on Windows as Windows hands it over
+    // (the program name, possibly in quotes, and the blanks after it cut); on Linux the arguments
+    // joined with single blanks. In the active 8-bit code page.
+    const std::string& CommandLine() const { return commandLine_; }
+
+    // The executable's name without folder and extension ("Moravel"): the caption of message boxes.
+    std::string ExecutableTitle() const;
+
+    CDialog* mainWindow = nullptr;
+
+    static CWinApp* Current();
+
+    // Used by the entry point only.
+    void SetCommandLine(std::string commandLine) { commandLine_ = std::move(commandLine); }
+
+private:
+    std::string commandLine_;
+};
+
+// Runs the global application; the entry points of both platforms call it. Returns the exit status.
+int RunApplication();
+
+}  // namespace ui

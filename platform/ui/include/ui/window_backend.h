@@ -1,0 +1,53 @@
+#pragma once
+// What each dialog backend (win32, terminal, script) provides. The framework's CDialog calls the
+// window of the running dialog; the backend calls the dialog's hooks (CDialog::OnInitDialog, OnOK,
+// OnCancel, OnClicked, OnSysCommand, OnPaint) and passes every key-down through
+// CWinApp::PreTranslateKeyDown first.
+#include <string>
+#include <string_view>
+
+#include "ui/common_dialogs.h"
+
+namespace ui {
+
+class CDialog;
+
+// One open dialog window.
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    virtual void End(int code) = 0;
+    virtual void Enable(int controlId, bool enable) = 0;
+    virtual bool IsEnabled(int controlId) const = 0;
+    virtual void SetText(int controlId, const std::string& utf8Text) = 0;
+    virtual std::string GetText(int controlId) const = 0;
+    virtual void AddListString(int controlId, const std::string& utf8Text) = 0;
+    virtual int FocusedControlId() const = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+    virtual void SetIcon(int iconId) = 0;
+    virtual void AppendSystemMenuItem(unsigned command, const std::string& utf8Text) = 0;
+    virtual bool IsMinimized() const = 0;
+    virtual void DrawIconCentered(int iconId) = 0;
+};
+
+// One backend: how dialogs run and how the common dialogs appear.
+class DialogBackend {
+public:
+    virtual ~DialogBackend() = default;
+    // Creates the window of `dialog`, attaches it (CDialog::AttachWindow), calls OnInitDialog,
+    // runs until the dialog ends, detaches it and returns the code.
+    virtual int RunModal(CDialog& dialog) = 0;
+    virtual void ShowMessage(std::string_view utf8Text, MessageIcon icon) = 0;
+    virtual bool PickFolder(std::string_view utf8Title, std::string& ansiPath) = 0;
+    virtual bool PickFileToOpen(std::string& ansiPath) = 0;
+};
+
+// The backend in use: script when the environment variable DIALOG_SCRIPT names a script file,
+// else the platform's own (Win32 on Windows, the terminal on Linux).
+DialogBackend& ActiveBackend();
+
+// Constructors of the backends (each defined by its backend's sources).
+DialogBackend* CreateScriptBackend(const std::string& scriptPath);
+DialogBackend* CreateNativeBackend();
+
+}  // namespace ui
