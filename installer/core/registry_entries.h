@@ -1,0 +1,62 @@
+#pragma once
+// The registry side of an upgrade run: the ":REG_ENTRY" blocks of the command file, and the
+// install folder remembered under HKEY_CURRENT_USER between runs (value "DIR").
+#include <string>
+#include <string_view>
+
+#include "platform/registry.h"
+#include "platform/text_file.h"
+#include "ui/common_dialogs.h"
+
+// Where failure messages go; the dialog passes ui::ShowMessage, tests a recorder.
+using MessageSink = void (*)(std::string_view utf8Text, ui::MessageIcon icon);
+
+struct RootKeyRow {
+    const char* name;  // as it must stand in the command file, upper case
+    platform::RootKey key;
+};
+
+// In the order of lookup: the first name found in a root-key line wins.
+inline constexpr RootKeyRow RootKeyTable[] = {
+    {"HKEY_CLASSES_ROOT", platform::RootKey::ClassesRoot},
+    {"HKEY_CURRENT_USER", platform::RootKey::CurrentUser},
+    {"HKEY_LOCAL_MACHINE", platform::RootKey::LocalMachine},
+    {"HKEY_USERS", platform::RootKey::Users},
+    {"HKEY_PERFORMANCE_DATA", platform::RootKey::PerformanceData},
+    {"HKEY_PERFORMANCE_TEXT", platform::RootKey::PerformanceText},
+    {"HKEY_PERFORMANCE_NLSTEXT", platform::RootKey::PerformanceNlsText},
+    {"HKEY_CURRENT_CONFIG", platform::RootKey::CurrentConfig},
+    {"HKEY_DYN_DATA", platform::RootKey::DynData},
+};
+
+// Text of the message shown once per registry entry (or remembered folder) that cannot be written.
+inline constexpr std::string_view kRegistryWriteFailedText = "レジストリの書き込みに失敗しました";
+
+// The first name of RootKeyTable that occurs anywhere in `line` (case-sensitive); false for none.
+bool SelectRootKey(std::string_view line, platform::RootKey& root);
+
+// `targetFolder` with one separator appended unless it already ends in one: what "[TARGETDIR]"
+// becomes and what "DIR" receives.
+std::string FolderText(const std::string& targetFolder);
+
+// `valueText` with its first "[TARGETDIR]" (exact case) replaced by the folder text.
+std::string ExpandTargetDir(const std::string& valueText, const std::string& targetFolder);
+
+// Value "DIR" of HKEY_CURRENT_USER\installKeyPath into `folder`. False, `folder` untouched, when
+// the key or the value is missing or the value is empty.
+bool ReadRememberedFolder(const std::string& installKeyPath, std::string& folder);
+
+// Applies every ":REG_ENTRY" block of the command file in file order. False only when the command
+// file cannot be opened (no message then).
+bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
+                          MessageSink showMessage = ui::ShowMessage);
+
+// One block; `file` stands just behind its keyword line. False when the block is cut short by the
+// end of the file (silently) or the key can be neither opened nor created (with the message).
+bool ApplyRegistryEntry(platform::TextFile& file, const std::string& targetFolder,
+                        MessageSink showMessage = ui::ShowMessage);
+
+// Writes the folder text as "DIR" under HKEY_CURRENT_USER\installKeyPath, creating the key when
+// needed. False, with the message, when the key can be neither opened nor created.
+bool SaveInstallFolder(const std::string& installKeyPath, const std::string& targetFolder,
+                       MessageSink showMessage = ui::ShowMessage);

@@ -1,0 +1,22 @@
+#pragma once
+// Merges missing toolbar entries into the host application's layout file
+// (target folder + "TOOLBARS\BarInfo.txt").
+#include <string>
+#include <vector>
+
+#include "toolbar_table.h"
+
+// Path of the layout file below `targetFolder` (with or without its trailing separator).
+std::string ToolbarLayoutPath(const std::string& targetFolder);
+
+// Index of the first line that contains `key`, letter case ignored; -1 when none does.
+int FindToolbarLine(const std::string& key, const std::vector<std::string>& lineList);
+
+// Appends a line for every row of `table` (up to its end row) that no line holds, in table
+// order and in the style each group already uses. Returns the number of lines appended.
+int AppendMissingToolbarLines(std::vector<std::string>& lineList, const ToolbarRow* table = ToolbarTable);
+
+// Opens the layout file (it must exist), and rewrites it with CR LF line ends when rows were
+// missing; an untouched file stays byte for byte. A rewrite that fails leaves the former content
+// in place. True when the file could be opened and, if it needed a rewrite, was rewritten.
+bool UpdateToolbarLayout(const std::string& targetFolder);
