@@ -1,0 +1,39 @@
+#pragma once
+// Splitting an NC file by program number, in one pass: each program goes into a file of its own
+// beside the input (name part "_O%04d"), framed by textBefore and textAfter; what lies outside the
+// programs goes into the remainder file (name part "_etc"), where each program start leaves the
+// line "( INSERT PROGRAM NUMBER = %04d )".
+#include <string>
+#include <string_view>
+
+#include "tesslin/fifo.h"
+#include "tesslin/split_settings.h"
+
+namespace tesslin {
+
+// The two moments in a run where the user takes part.
+class SplitInteraction {
+public:
+    virtual ~SplitInteraction() = default;
+    // The input cannot be opened: ask for another file (file-open dialog). True with its full
+    // path; false when the user cancels. Asked again as long as the chosen file cannot be opened.
+    virtual bool PickInputFile(std::string& path) = 0;
+    // The input has been split: show the created program files. `fileList` holds their paths in
+    // creation order, each a null-terminated text; take them out with Pop and free each with
+    // FreePathText. Returns when the user has closed the list.
+    virtual void ShowFileList(CFifo& fileList) = 0;
+};
+
+// Frees one path text taken out of the file list.
+void FreePathText(void* text);
+
+// True when settings.returnCode or settings.endCode occurs in `line` (exact, case-sensitive;
+// an empty code occurs in every line).
+bool LineEndsProgram(const SplitSettings& settings, std::string_view line);
+
+// One split run. True when the end of the input was reached and the file list was shown; false
+// when the user gave up choosing an input file or an output file could not be created.
+// settings.inputPath is replaced by the file the user picked, if any.
+bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction);
+
+}  // namespace tesslin
