@@ -1,0 +1,93 @@
+#include "command_file.h"
+
+#include "module_folder.h"
+#include "moravel_dlg.h"
+#include "platform/file_system.h"
+#include "platform/mbstring.h"
+#include "platform/path.h"
+#include "platform/text_file.h"
+#include "relative_path.h"
+
+namespace {
+
+// Reads the empty-folder block up to its end line (only found in upper case, since block lines
+// are taken as read) and clears each named subfolder of the files folder before the next line.
+void ClearEmptyFolderBlock(platform::TextFile& file, const std::string& filesFolder) {
+    std::string line;
+    while (file.ReadLine(line)) {
+        if (platform::FindString(line, ":EMPTY_DIR_LIST_END") != platform::npos) {
+            return;
+        }
+        // A name that leaves the files folder, or none at all, is passed over without a word.
+        if (IsContainedRelativePath(line)) {
+            ClearPackageFolder(filesFolder + line);
+        }
+    }
+}
+
+}  // namespace
+
+std::string CommandFilePath(const std::string& packageFolder) {
+    return packageFolder + platform::PathSeparator() + kCommandFileName;
+}
+
+bool LineHasKeyword(std::string_view upperLine, std::string_view keyword) {
+    return !upperLine.empty() && upperLine[0] == ':' && platform::FindString(upperLine, keyword) != platform::npos;
+}
+
+void ClearPackageFolder(const std::string& folder) {
+    const std::string prefix = folder + platform::PathSeparator();
+    platform::FileFinder finder;
+    platform::FindEntry entry;
+    if (!finder.First(prefix + "*.*", entry)) {
+        return;
+    }
+    do {
+        if (!entry.isDirectory) {
+            platform::Unlink(prefix + entry.name);
+        }
+    } while (finder.Next(entry));
+    finder.Close();
+}
+
+bool CMoravelDlg::ReadCommandFile() { return ReadCommandFileFrom(ModuleFolder()); }
+
+bool CMoravelDlg::ReadCommandFileFrom(const std::string& packageFolder) {
+    win32Package = false;
+    x64Package = false;
+    endMessageOff = false;
+    installKeyPath.clear();
+    checkFile.clear();
+
+    platform::TextFile file;
+    if (!file.OpenForRead(CommandFilePath(packageFolder))) {
+        return false;
+    }
+    const char sep = platform::PathSeparator();
+    const std::string filesFolder = packageFolder + sep + "files" + sep;
+    std::string line;
+    while (file.ReadLine(line)) {
+        platform::MakeUpper(line);
+        if (line.empty() || line[0] != ':') {
+            continue;
+        }
+        // The first keyword of this order that the line contains decides.
+        if (LineHasKeyword(line, ":WIN32")) {
+            win32Package = true;
+        } else if (LineHasKeyword(line, ":X64")) {
+            x64Package = true;
+        } else if (LineHasKeyword(line, ":END_MESSAGE_OFF")) {
+            endMessageOff = true;
+        } else if (LineHasKeyword(line, ":DIR")) {
+            file.ReadLine(installKeyPath);  // empty at the end of the file
+        } else if (LineHasKeyword(line, ":CHECK_FILE")) {
+            file.ReadLine(checkFile);
+        } else if (LineHasKeyword(line, ":VELM_TOOLBAR")) {
+            toolbarUpdate = true;
+        } else if (LineHasKeyword(line, ":EMPTY_DIR_LIST_START")) {
+            ClearEmptyFolderBlock(file, filesFolder);
+        }
+    }
+    file.Close();
+    return true;
+}

@@ -1,0 +1,11 @@
+#include "module_folder.h"
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+std::string FolderOfPath(const std::string& path) {
+    const std::size_t cut = platform::LastSeparatorPosition(path);
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string ModuleFolder() { return FolderOfPath(platform::ExecutablePath()); }

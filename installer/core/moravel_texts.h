@@ -1,0 +1,12 @@
+#pragma once
+// Moravel's user-interface texts (UTF-8).
+
+inline constexpr char kTextNoCommandFile[] = "エラー： コマンドファイルが有りません";
+inline constexpr char kTextOperatingSystemIs32Bit[] = "エラー： ご使用のＯＳは３２ビットです";
+inline constexpr char kTextPackageIs32Bit[] = "ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です";
+inline constexpr char kTextNoFolderChosen[] = "インストール先フォルダが選択されていません";
+inline constexpr char kTextPickerTitle[] = "インストール先のフォルダを選択して下さい。";
+inline constexpr char kTextNoPreviousVersion[] = "エラー： 指定フォルダに旧バージョンが有りません";
+inline constexpr char kTextCopyNotStarted[] = "エラー：更新できませんでした";
+inline constexpr char kTextCopyFailed[] = "エラー： ファイルのコピーに失敗しました";
+inline constexpr char kTextFinished[] = "終了しました";

@@ -1,0 +1,17 @@
+#pragma once
+// The package's "NoUpdateFiles" folder: files installed only where the target folder lacks them.
+#include <string>
+#include <vector>
+
+// Appends the full path of every file below the folder of `pattern` ("<folder><sep>*.*"),
+// depth first in find order: a subfolder's files come where the subfolder is met.
+void CollectFiles(std::string pattern, std::vector<std::string>& list);
+
+struct ProtectedFilesResult {
+    bool allStarted = true;   // false: a copy could not be started; later files were not tried
+    bool copyFailed = false;  // a copy process reported a failure
+};
+
+// Copies each file of `packageFolder`\NoUpdateFiles into the same place below `targetFolder`
+// unless a file or folder of that name exists there; one xcopy at a time.
+ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder);
