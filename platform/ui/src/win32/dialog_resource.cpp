@@ -1,0 +1,34 @@
+#include "win32/dialog_resource.h"
+
+#include <cstring>
+
+namespace ui::win32 {
+
+bool LoadDialogResource(int templateId, DialogResource& out) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(5) /* RT_DIALOG */);
+    if (!found) return false;
+    const DWORD size = SizeofResource(module, found);
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data || size < sizeof(DLGTEMPLATE)) return false;
+
+    out.bytes.assign((size + sizeof(DWORD) - 1) / sizeof(DWORD), 0);
+    auto* bytes = reinterpret_cast<unsigned char*>(out.bytes.data());
+    std::memcpy(bytes, data, size);
+
+    // DIALOGEX templates start with version 1 and signature 0xFFFF; their style follows the
+    // help id and the extended style.
+    WORD head[2];
+    std::memcpy(head, bytes, sizeof head);
+    const std::size_t styleOffset = (head[0] == 1 && head[1] == 0xFFFF) ? 12 : 0;
+    if (styleOffset + sizeof(DWORD) > size) return false;
+    DWORD style;
+    std::memcpy(&style, bytes + styleOffset, sizeof style);
+    out.visible = (style & WS_VISIBLE) != 0;
+    style &= ~static_cast<DWORD>(WS_VISIBLE);
+    std::memcpy(bytes + styleOffset, &style, sizeof style);
+    return true;
+}
+
+}  // namespace ui::win32
