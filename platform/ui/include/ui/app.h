@@ -3,6 +3,7 @@
 // entry point (main on Linux, WinMain on Windows) records the command line and runs InitInstance,
 // which shows the main dialog modally and returns false; the program then ends.
 #include <string>
+#include <utility>
 
 namespace ui {
 
@@ -30,7 +31,8 @@ public:
     // joined with single blanks. In the active 8-bit code page.
     const std::string& CommandLine() const { return commandLine_; }
 
-    // The executable's name without folder and extension ("Moravel"): the caption of message boxes.
+    // The executable's name without folder and extension ("Moravel"), in UTF-8: the caption of
+    // message boxes.
     std::string ExecutableTitle() const;
 
     CDialog* mainWindow = nullptr;
@@ -42,6 +44,7 @@ public:
 
 private:
     std::string commandLine_;
+    CWinApp* previous_;  // the application registered before this one (tests nest their own)
 };
 
 // Runs the global application; the entry points of both platforms call it. Returns the exit status.

@@ -28,6 +28,12 @@ struct ControlTemplate {
     bool disabled = false;       // WS_DISABLED
 };
 
+// A plain or default push button (not a check box or radio button): Enter presses it while it has
+// the focus.
+inline bool IsPushButton(const ControlTemplate& control) {
+    return control.kind == ControlKind::Button && (control.style & 0xFUL) <= 1;
+}
+
 struct DialogTemplate {
     int id = 0;
     std::string caption;  // UTF-8

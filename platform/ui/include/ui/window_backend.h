@@ -3,6 +3,7 @@
 // window of the running dialog; the backend calls the dialog's hooks (CDialog::OnInitDialog, OnOK,
 // OnCancel, OnClicked, OnSysCommand, OnPaint) and passes every key-down through
 // CWinApp::PreTranslateKeyDown first.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ public:
 // The backend in use: script when the environment variable DIALOG_SCRIPT names a script file,
 // else the platform's own (Win32 on Windows, the terminal on Linux).
 DialogBackend& ActiveBackend();
+// Replaces the backend in use (tests); with nullptr the next ActiveBackend() chooses again.
+void SetActiveBackend(std::unique_ptr<DialogBackend> backend);
 
 // Constructors of the backends (each defined by its backend's sources).
 DialogBackend* CreateScriptBackend(const std::string& scriptPath);
