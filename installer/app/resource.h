@@ -1,4 +1,7 @@
 // Resource ids of Moravel, shared by the resource script and the code.
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
 #define IDD_MORAVEL_DIALOG 102
 #define IDR_MAINFRAME 128
 #define IDC_TARGET_FOLDER 1000

@@ -1,0 +1,40 @@
+// The command lines handed to xcopy, compared in their Windows form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "copy_commands.h"
+#include "platform/path.h"
+
+namespace {
+
+// The command line as Windows sees it: the platform's separator shown as a backslash.
+std::string WindowsForm(std::string line) {
+    for (char& c : line) {
+        if (c == platform::PathSeparator()) c = '\\';
+    }
+    return line;
+}
+
+TEST(CopyCommands, MainCopy) {
+    EXPECT_EQ(WindowsForm(MainCopyCommandLine("D:\\Pkg", "C:\\App\\")),
+              R"(xcopy "D:\Pkg\files\*.*" "C:\App\*.*" /e/c/q/y/r)");
+    // A drive root keeps its one backslash.
+    EXPECT_EQ(WindowsForm(MainCopyCommandLine("D:", "C:\\")), R"(xcopy "D:\files\*.*" "C:\*.*" /e/c/q/y/r)");
+}
+
+TEST(CopyCommands, SingleFileCopy) {
+    EXPECT_EQ(WindowsForm(SingleFileCopyCommandLine("D:\\Pkg\\NoUpdateFiles\\conf\\user.ini", "C:\\App\\conf")),
+              R"(xcopy "D:\Pkg\NoUpdateFiles\conf\user.ini" "C:\App\conf\*.*" /i/e/c/q/y/r)");
+}
+
+TEST(CopyCommands, ExitCodes) {
+    EXPECT_TRUE(CopySucceeded(0));
+    EXPECT_TRUE(CopySucceeded(1));  // nothing to copy
+    EXPECT_FALSE(CopySucceeded(2));
+    EXPECT_FALSE(CopySucceeded(4));
+    EXPECT_FALSE(CopySucceeded(5));
+    EXPECT_FALSE(CopySucceeded(-1));  // the exit code could not be read
+}
+
+}  // namespace
