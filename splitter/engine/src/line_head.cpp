@@ -1,0 +1,45 @@
+#include "line_head.h"
+
+#include <climits>
+
+namespace tesslin {
+
+namespace {
+
+bool IsAtoiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+char LeadByte(std::string_view head) {
+    for (char c : head) {
+        if (c == ' ' || c == '\t') continue;
+        return c == '\n' ? '\0' : c;
+    }
+    return '\0';
+}
+
+int ProgramNumber(std::string_view head, char address) {
+    // An empty address has no byte of its own to look for.
+    if (address == '\0') return 0;
+    std::size_t i = 0;
+    while (i < head.size() && head[i] != address && head[i] != '\n') ++i;
+    if (i == head.size() || head[i] != address) return 0;
+    ++i;
+
+    while (i < head.size() && IsAtoiSpace(head[i])) ++i;
+    bool negative = false;
+    if (i < head.size() && (head[i] == '+' || head[i] == '-')) {
+        negative = head[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i) {
+        value = value * 10 + (head[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+}  // namespace tesslin

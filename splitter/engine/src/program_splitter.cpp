@@ -1,0 +1,278 @@
+#include "program_splitter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "line_head.h"
+#include "path_text.h"
+#include "tesslin/output_path.h"
+
+namespace tesslin {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 256 * 1024;
+
+char AddressOf(const std::string& programAddress) {
+    return programAddress.empty() ? '\0' : programAddress.front();
+}
+
+std::string ProgramComment(int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, "( INSERT PROGRAM NUMBER = %04d )\n", number);
+    return text;
+}
+
+}  // namespace
+
+ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFile& input,
+                                 platform::TextFile& remainder, CFifo& fileList)
+    : settings_(settings),
+      input_(input),
+      remainder_(remainder),
+      fileList_(fileList),
+      address_(AddressOf(settings.programAddress)),
+      // A lead byte is never a blank or a tab, and a line end counts as no lead byte at all.
+      startsPossible_(address_ != ' ' && address_ != '\t' && address_ != '\n'),
+      everyLineEnds_(settings.returnCode.empty() || settings.endCode.empty()),
+      returnFinder_(settings.returnCode),
+      endFinder_(settings.endCode),
+      leadFinder_(address_ == '\0' ? '\n' : address_),
+      context_(std::max(settings.returnCode.size(), settings.endCode.size())),
+      // Room for a whole code beside the kept context, whatever the codes' length.
+      capacity_(std::max(kBlockSize, 4 * context_)),
+      buffer_(new char[capacity_]) {
+    if (context_ > 0) --context_;
+}
+
+bool ProgramSplitter::Run() {
+    while (ok_) {
+        if (atLineStart_) {
+            EnsureLineHead();
+            if (pos_ == end_) break;
+            BeginLine();
+        } else if (pos_ == end_) {
+            if (eof_) break;
+            RefillWithinLine();
+        } else if (lineTarget_ == Target::Program) {
+            CopyProgramText();
+        } else {
+            CopyRemainderLine();
+        }
+    }
+    // A last line without line end that holds a code still ends its program.
+    if (ok_ && !atLineStart_ && lineTarget_ == Target::Program && lineHasCode_) EndProgram();
+    Flush();
+    if (programOpen_) program_.Close();
+    programOpen_ = false;
+    return ok_;
+}
+
+// At a line start: have the line's head in the buffer (its first 511 bytes, or up to its line end).
+void ProgramSplitter::EnsureLineHead() {
+    while (!eof_) {
+        const std::size_t available = end_ - pos_;
+        if (available >= kLineHeadSize) return;
+        if (std::memchr(buffer_.get() + pos_, '\n', available) != nullptr) return;
+        Compact(0);
+        Fill();
+    }
+}
+
+void ProgramSplitter::BeginLine() {
+    const char* start = buffer_.get() + pos_;
+    const std::size_t available = std::min(end_ - pos_, kLineHeadSize);
+    const void* lineEnd = std::memchr(start, '\n', available);
+    const std::size_t headSize =
+        lineEnd == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1;
+    const std::string_view head(start, headSize);
+
+    if (startsPossible_ && LeadByte(head) == address_) {
+        if (!StartProgram(ProgramNumber(head, address_))) {
+            ok_ = false;
+            return;
+        }
+    }
+    if (!programOpen_ && *start == '\n') {  // an empty line outside programs is dropped
+        ++pos_;
+        return;
+    }
+    atLineStart_ = false;
+    lineTarget_ = programOpen_ ? Target::Program : Target::Remainder;
+    lineHasCode_ = programOpen_ && everyLineEnds_;
+    lineBegin_ = pos_;
+    lineClearUntil_ = pos_;
+}
+
+void ProgramSplitter::CopyRemainderLine() {
+    const void* lineEnd = std::memchr(buffer_.get() + pos_, '\n', end_ - pos_);
+    const std::size_t stop =
+        lineEnd == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - buffer_.get()) + 1;
+    Emit(Target::Remainder, pos_, stop);
+    pos_ = stop;
+    atLineStart_ = lineEnd != nullptr;
+}
+
+// Inside a program: copies up to the next place where something may happen.
+void ProgramSplitter::CopyProgramText() {
+    const char* text = buffer_.get();
+    if (lineHasCode_) {  // this line ends the program at its line end
+        const void* lineEnd = std::memchr(text + pos_, '\n', end_ - pos_);
+        if (lineEnd == nullptr) {
+            Emit(Target::Program, pos_, end_);
+            pos_ = end_;
+            return;
+        }
+        const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - text) + 1;
+        Emit(Target::Program, pos_, stop);
+        pos_ = stop;
+        atLineStart_ = true;
+        EndProgram();
+        return;
+    }
+
+    const std::size_t code = NextCode();
+    const std::size_t lead = NextLeadCandidate();
+    const std::size_t event = std::min(code, lead);
+    if (event == kNotFound) {
+        // Nothing here ends or starts a program. The last, unfinished line is looked at once
+        // its beginning is complete.
+        const std::size_t lastLineEnd = std::string_view(text + pos_, end_ - pos_).rfind('\n');
+        if (lastLineEnd == kNotFound) {
+            Emit(Target::Program, pos_, end_);
+            pos_ = end_;
+        } else {
+            Emit(Target::Program, pos_, pos_ + lastLineEnd + 1);
+            pos_ += lastLineEnd + 1;
+            atLineStart_ = true;
+        }
+        return;
+    }
+
+    const std::size_t lineStart = LaterLineStart(event);
+    if (lineStart != kNotFound) {  // the lines before it go to the program file as they are
+        Emit(Target::Program, pos_, lineStart);
+        pos_ = lineStart;
+        atLineStart_ = true;
+        return;
+    }
+    if (event == code) {
+        lineHasCode_ = true;
+    } else {
+        leadFrom_ = event + 1;  // an address byte inside a line starts nothing
+    }
+}
+
+void ProgramSplitter::RefillWithinLine() {
+    std::size_t keep = 0;
+    if (lineTarget_ == Target::Program && !lineHasCode_) keep = std::min(context_, pos_ - lineBegin_);
+    Compact(keep);
+    lineBegin_ = 0;
+    lineClearUntil_ = pos_;
+    Fill();
+}
+
+// Moves [pos_ - keep, end_) to the front of the buffer.
+void ProgramSplitter::Compact(std::size_t keep) {
+    Flush();
+    const std::size_t from = pos_ - keep;
+    if (from > 0) std::memmove(buffer_.get(), buffer_.get() + from, end_ - from);
+    end_ -= from;
+    pos_ = keep;
+    leadFrom_ = leadFrom_ > from ? leadFrom_ - from : 0;
+    returnFinder_.Forget();
+    endFinder_.Forget();
+    leadFinder_.Forget();
+}
+
+void ProgramSplitter::Fill() {
+    while (end_ < capacity_) {
+        const std::size_t got = input_.ReadText(buffer_.get() + end_, capacity_ - end_);
+        if (got == 0) {
+            eof_ = true;
+            return;
+        }
+        end_ += got;
+    }
+}
+
+// First code match in the current line or after it.
+std::size_t ProgramSplitter::NextCode() {
+    return std::min(returnFinder_.Next(buffer_.get(), lineBegin_, end_), endFinder_.Next(buffer_.get(), lineBegin_, end_));
+}
+
+// A position whose line may start a program: an address byte, or with an empty address every
+// line start. Lines are only looked at when their beginning lies in the buffer.
+std::size_t ProgramSplitter::NextLeadCandidate() {
+    if (!startsPossible_) return kNotFound;
+    const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
+    if (found == kNotFound || address_ != '\0') return found;
+    return found + 1 < end_ ? found + 1 : kNotFound;
+}
+
+// Start of the line that holds `position`, or kNotFound when it is the current line.
+std::size_t ProgramSplitter::LaterLineStart(std::size_t position) {
+    const std::size_t from = std::max(pos_, lineClearUntil_);
+    if (position <= from) return kNotFound;  // a code split by a refill starts before pos_
+    const std::size_t lineEnd = std::string_view(buffer_.get() + from, position - from).rfind('\n');
+    if (lineEnd == kNotFound) {
+        lineClearUntil_ = position;
+        return kNotFound;
+    }
+    return from + lineEnd + 1;
+}
+
+bool ProgramSplitter::StartProgram(int number) {
+    if (programOpen_) EndProgram();
+    const std::string path = OutputPath(settings_.inputPath, ProgramNamePart(number));
+    // A number seen again in this run continues the file this run made for it.
+    const bool seen = !numbersSeen_.insert(number).second;
+    if (seen ? !ReopenForAppend(path) : !program_.OpenForWrite(path)) return false;
+    programOpen_ = true;
+    if (!seen) fileList_.Push(NewPathText(path));
+    Write(program_, settings_.textBefore);
+    Write(remainder_, ProgramComment(number));
+    return ok_;
+}
+
+void ProgramSplitter::EndProgram() {
+    Write(program_, settings_.textAfter);
+    program_.Close();
+    programOpen_ = false;
+}
+
+bool ProgramSplitter::ReopenForAppend(const std::string& path) {
+    if (!program_.OpenForUpdate(path)) return false;
+    // Writing continues where reading stops: at the end.
+    char skipped[16 * 1024];
+    while (program_.ReadText(skipped, sizeof skipped) > 0) {
+    }
+    return true;
+}
+
+void ProgramSplitter::Emit(Target target, std::size_t from, std::size_t to) {
+    if (from == to) return;
+    if (target == pendingTarget_ && pendingTo_ == from) {
+        pendingTo_ = to;
+        return;
+    }
+    Flush();
+    pendingTarget_ = target;
+    pendingFrom_ = from;
+    pendingTo_ = to;
+}
+
+void ProgramSplitter::Flush() {
+    if (pendingTarget_ == Target::None) return;
+    platform::TextFile& file = pendingTarget_ == Target::Program ? program_ : remainder_;
+    pendingTarget_ = Target::None;
+    if (!file.WriteText(std::string_view(buffer_.get() + pendingFrom_, pendingTo_ - pendingFrom_))) ok_ = false;
+}
+
+void ProgramSplitter::Write(platform::TextFile& file, std::string_view text) {
+    Flush();
+    if (!file.WriteText(text)) ok_ = false;
+}
+
+}  // namespace tesslin

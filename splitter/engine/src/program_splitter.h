@@ -1,0 +1,91 @@
+#pragma once
+// One pass over an open NC input. The input is read in large blocks and scanned for the few bytes
+// that matter (line ends where a line may start a program, the address byte, the codes);
+// everything between is copied to its file in one piece.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/text_file.h"
+#include "tesslin/fifo.h"
+#include "tesslin/split_settings.h"
+#include "text_finder.h"
+
+namespace tesslin {
+
+class ProgramSplitter {
+public:
+    // `fileList` receives the path of every program file created, as a text to free with FreePathText.
+    ProgramSplitter(const SplitSettings& settings, platform::TextFile& input, platform::TextFile& remainder,
+                    CFifo& fileList);
+    ProgramSplitter(const ProgramSplitter&) = delete;
+    ProgramSplitter& operator=(const ProgramSplitter&) = delete;
+
+    // True at the end of the input; false when a program file could not be created or a write failed.
+    // The program file still open at the end is closed without textAfter.
+    bool Run();
+
+private:
+    enum class Target { None, Remainder, Program };
+
+    void EnsureLineHead();
+    void BeginLine();
+    void CopyRemainderLine();
+    void CopyProgramText();
+    void RefillWithinLine();
+    void Compact(std::size_t keep);
+    void Fill();
+
+    std::size_t NextCode();
+    std::size_t NextLeadCandidate();
+    std::size_t LaterLineStart(std::size_t position);
+
+    bool StartProgram(int number);
+    void EndProgram();
+    bool ReopenForAppend(const std::string& path);
+
+    void Emit(Target target, std::size_t from, std::size_t to);
+    void Flush();
+    void Write(platform::TextFile& file, std::string_view text);
+
+    const SplitSettings& settings_;
+    platform::TextFile& input_;
+    platform::TextFile& remainder_;
+    CFifo& fileList_;
+
+    const char address_;
+    bool startsPossible_;
+    bool everyLineEnds_;  // an empty code occurs in every line
+    CodeFinder returnFinder_;
+    CodeFinder endFinder_;
+    ByteFinder leadFinder_;  // the address byte; the line end when the address is empty
+    std::size_t context_;    // bytes of a line kept over a refill, so a code split by it is found
+
+    platform::TextFile program_;
+    bool programOpen_ = false;
+    std::unordered_set<int> numbersSeen_;
+
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+
+    // The line at pos_.
+    bool atLineStart_ = true;
+    Target lineTarget_ = Target::None;
+    bool lineHasCode_ = false;
+    std::size_t lineBegin_ = 0;      // its first byte in the buffer (0 when it began in an earlier block)
+    std::size_t lineClearUntil_ = 0; // [lineBegin_, lineClearUntil_) holds no line end
+    std::size_t leadFrom_ = 0;       // address bytes before this belong to lines already looked at
+
+    Target pendingTarget_ = Target::None;
+    std::size_t pendingFrom_ = 0;
+    std::size_t pendingTo_ = 0;
+
+    bool ok_ = true;
+};
+
+}  // namespace tesslin
