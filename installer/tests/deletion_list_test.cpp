@@ -1,0 +1,139 @@
+// The deletion blocks of the command file, run on a target folder built by each case.
+#include "deletion_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+class DeletionListTest : public ::testing::Test {
+protected:
+    void SetUp() override { Prepare(); }
+    void TearDown() override { Cleanup(); }
+
+    void Prepare() {
+        std::random_device random;
+        root = fs::temp_directory_path() / ("moravel-deletion-" + std::to_string(random()) + std::to_string(random()));
+        target = root / "App";
+        fs::create_directories(target);
+        // Beside the target folder: a file that no line may reach.
+        WriteBytes(root / "outside.txt", "x");
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "keep.txt", "readme_old.txt", "bin/old.dll",
+                                 "bin/new.dll", "sub/inner/deep.txt"}) {
+            WriteBytes(target / name, "x");
+        }
+        commandPath = (root / "command.mrv").string();
+    }
+    void Cleanup() {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(root, ignored)) {
+            platform::SetReadOnly(entry.path().string(), false);
+        }
+        fs::remove_all(root, ignored);
+    }
+
+    bool Run(const std::vector<std::string>& lines, std::string targetFolder) {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\r\n";
+        }
+        WriteBytes(commandPath, text);
+        return ApplyDeletionList(commandPath, targetFolder);
+    }
+
+    // The files of the original set that are gone afterwards, relative to the target folder.
+    std::vector<std::string> Deleted() const {
+        std::vector<std::string> gone;
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "keep.txt", "readme_old.txt", "bin/old.dll",
+                                 "bin/new.dll", "sub/inner/deep.txt"}) {
+            if (!fs::exists(target / name)) {
+                gone.push_back(name);
+            }
+        }
+        return gone;
+    }
+
+    fs::path root;
+    fs::path target;
+    std::string commandPath;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(DeletionListTest, BlocksDeleteTheirFilesOnly) {
+    struct Case {
+        const char* what;
+        Names lines;
+        Names deleted;
+    } cases[] = {
+        {"a subfolder path and a plain name", {":DEL_START", "bin\\old.dll", "readme_old.txt", ":DEL_END"},
+         {"readme_old.txt", "bin/old.dll"}},
+        {"no block", {":DIR", "a.txt", ":DEL_END", "b.txt"}, {}},
+        {"blank before the colon", {" :DEL_START", "a.txt", ":DEL_END"}, {}},
+        {"start keyword in any case, anywhere", {":x :del_Start", "a.txt", ":DEL_END"}, {"a.txt"}},
+        {"two blocks, lines between them untouched",
+         {":DEL_START", "a.txt", ":DEL_END", "b.txt", ":DEL_START", "c.txt", ":DEL_END"}, {"a.txt", "c.txt"}},
+        {"the end mark in lower case is a file name",
+         {":DEL_START", "a.txt", ":del_end", "b.txt", ":DEL_END", "c.txt"}, {"a.txt", "b.txt"}},
+        {"the end mark after a file name ends the block",
+         {":DEL_START", "a.txt", "b.txt:DEL_END", "c.txt"}, {"a.txt"}},
+        {"a block without end mark runs to the end", {":DEL_START", "a.txt", "", "c.txt"}, {"a.txt", "c.txt"}},
+        {"a second start inside a block is a file name", {":DEL_START", ":DEL_START", "b.txt", ":DEL_END"},
+         {"b.txt"}},
+        {"folders, wildcards and missing names stay",
+         {":DEL_START", "bin", "sub\\inner", "*.txt", "bin\\*.dll", "?.txt", "missing.txt", ":DEL_END"}, {}},
+        {"empty and blank lines delete nothing", {":DEL_START", "", " ", "\t", ":DEL_END"}, {}},
+        {"names are taken whole, not trimmed", {":DEL_START", " b.txt", ":DEL_END"}, {}},
+    };
+    for (const Case& c : cases) {
+        Cleanup();
+        Prepare();
+        EXPECT_TRUE(Run(c.lines, target.string())) << c.what;
+        EXPECT_EQ(Deleted(), c.deleted) << c.what;
+        EXPECT_TRUE(fs::exists(target)) << c.what;
+    }
+}
+
+TEST_F(DeletionListTest, ATrailingSeparatorOnTheTargetFolderMakesNoDifference) {
+    ASSERT_TRUE(Run({":DEL_START", "bin\\old.dll", ":DEL_END"}, platform::WithTrailingSeparator(target.string())));
+    EXPECT_EQ(Deleted(), Names{"bin/old.dll"});
+}
+
+TEST_F(DeletionListTest, AReadOnlyFileStaysAndTheNextLineIsStillProcessed) {
+    ASSERT_TRUE(platform::SetReadOnly((target / "a.txt").string(), true));
+    ASSERT_TRUE(Run({":DEL_START", "a.txt", "b.txt", ":DEL_END"}, target.string()));
+    EXPECT_EQ(Deleted(), Names{"b.txt"});
+}
+
+TEST_F(DeletionListTest, NamesReachingOutsideTheTargetFolderAreSkipped) {
+    const std::string outside = (root / "outside.txt").string();
+    ASSERT_TRUE(Run({":DEL_START", "..\\outside.txt", "../outside.txt", "sub\\..\\..\\outside.txt",
+                     "bin\\..\\..\\App\\a.txt", outside, platform::NativePath(outside), "C:" + outside,
+                     "\\\\localhost\\share\\outside.txt", "b.txt", ":DEL_END"},
+                    target.string()));
+    EXPECT_TRUE(fs::exists(root / "outside.txt"));
+    EXPECT_EQ(Deleted(), Names{"b.txt"});  // the lines after the skipped ones still count
+}
+
+TEST_F(DeletionListTest, AMissingCommandFileDeletesNothing) {
+    EXPECT_FALSE(ApplyDeletionList(commandPath, target.string()));
+    EXPECT_TRUE(Deleted().empty());
+}
+
+}  // namespace

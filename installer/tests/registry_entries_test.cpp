@@ -1,0 +1,262 @@
+// The ":REG_ENTRY" blocks and the remembered install folder, against the registry of the platform
+// (on Linux the file store in a folder of the test's own).
+#include "registry_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShownMessage {
+    std::string text;
+    ui::MessageIcon icon;
+};
+
+std::vector<ShownMessage> shownMessages;
+
+void RecordMessage(std::string_view text, ui::MessageIcon icon) { shownMessages.push_back({std::string(text), icon}); }
+
+std::string UniqueName(const char* prefix) {
+    std::random_device random;
+    return std::string(prefix) + std::to_string(random()) + std::to_string(random());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// A command file from lines, with the CR LF line ends a Windows editor leaves.
+std::string CommandFile(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// The value's text up to its terminator; `found` false when the key or the value is missing.
+std::string ReadValue(platform::RootKey root, const std::string& keyPath, const std::string& name, bool& found) {
+    platform::RegistryKey key;
+    std::string data;
+    found = key.Open(root, keyPath) && key.QueryValue(name, data);
+    return data.substr(0, data.find('\0'));
+}
+
+bool ValueExists(platform::RootKey root, const std::string& keyPath, const std::string& name) {
+    bool found = false;
+    ReadValue(root, keyPath, name, found);
+    return found;
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        storeFolder = fs::temp_directory_path() / UniqueName("moravel-registry-");
+        fs::create_directories(storeFolder);
+#ifndef _WIN32
+        setenv("MORAVEL_REGISTRY_DIR", storeFolder.string().c_str(), 1);
+#endif
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(storeFolder, ignored);
+    }
+
+    void SetUp() override {
+        shownMessages.clear();
+        // Every test works below a key of its own, so runs never see each other's values.
+        base = "Software\\MoravelStepsTest\\" + UniqueName("run");
+        commandPath = (storeFolder / (UniqueName("command") + ".mrv")).string();
+    }
+
+    // Runs the registry step on a command file of `lines`, with `base` put in for "{BASE}".
+    bool RunOn(std::vector<std::string> lines, const std::string& targetFolder) {
+        for (std::string& line : lines) {
+            if (const std::size_t at = line.find("{BASE}"); at != std::string::npos) {
+                line.replace(at, 6, base);
+            }
+        }
+        WriteBytes(commandPath, CommandFile(lines));
+        return ApplyRegistryEntries(commandPath, targetFolder, RecordMessage);
+    }
+
+    static inline fs::path storeFolder;
+    std::string base;
+    std::string commandPath;
+};
+
+const std::string sep(1, platform::PathSeparator());
+
+TEST(TargetDirPlaceholder, FirstExactOccurrenceBecomesTheFolderText) {
+    struct Case {
+        const char* folder;
+        const char* valueText;
+        std::string expected;
+    } cases[] = {
+        {"C:\\App", "[TARGETDIR]bin", "C:\\App" + sep + "bin"},
+        {"C:\\App\\", "[TARGETDIR]bin", "C:\\App\\bin"},  // no second separator
+        {"C:\\App", "[TARGETDIR]\\bin", "C:\\App" + sep + "\\bin"},
+        {"C:\\App", "[TARGETDIR];[TARGETDIR]x", "C:\\App" + sep + ";[TARGETDIR]x"},
+        {"C:\\App", "lib;[TARGETDIR]", "lib;C:\\App" + sep},
+        {"C:\\App", "[targetdir]bin", "[targetdir]bin"},
+        {"C:\\App", "[TARGETDIR", "[TARGETDIR"},
+        {"", "[TARGETDIR]bin", sep + "bin"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExpandTargetDir(c.valueText, c.folder), c.expected) << c.folder << " / " << c.valueText;
+    }
+}
+
+TEST(RootKeyLine, FirstTableNameFoundAnywhereCaseSensitive) {
+    using platform::RootKey;
+    struct Case {
+        const char* line;
+        bool selects;
+        RootKey expected;
+    } cases[] = {
+        {"HKEY_LOCAL_MACHINE", true, RootKey::LocalMachine},
+        {" HKEY_CURRENT_USER  ; the user's own settings", true, RootKey::CurrentUser},
+        {"HKEY_USERS HKEY_CLASSES_ROOT", true, RootKey::ClassesRoot},
+        {"HKEY_PERFORMANCE_NLSTEXT", true, RootKey::PerformanceNlsText},
+        {"HKEY_PERFORMANCE_TEXT", true, RootKey::PerformanceText},
+        {"HKEY_DYN_DATA", true, RootKey::DynData},
+        {"hkey_current_user", false, RootKey::ClassesRoot},
+        {"HKCU", false, RootKey::ClassesRoot},
+        {"", false, RootKey::ClassesRoot},
+    };
+    for (const Case& c : cases) {
+        RootKey root = RootKey::Users;
+        ASSERT_EQ(SelectRootKey(c.line, root), c.selects) << c.line;
+        if (c.selects) {
+            EXPECT_EQ(root, c.expected) << c.line;
+        }
+    }
+}
+
+TEST_F(RegistryTest, BlocksAreWrittenInFileOrderWithTheirLinesAsWritten) {
+    ASSERT_TRUE(RunOn({":REG_ENTRY",
+                       "HKEY_CURRENT_USER",
+                       "{BASE}\\Deep\\New\\Key",
+                       "Path",
+                       "[TARGETDIR]bin",
+                       "unrelated line",
+                       ":reg_entry  (lower case starts a block too)",
+                       "\tHKEY_CURRENT_USER -- comment",
+                       "{BASE}\\Other",
+                       "Name With Blank ",
+                       ":REG_ENTRY (a value text, not a block)",
+                       ":Some-Keyword :Reg_Entry",
+                       "HKEY_CURRENT_USER",
+                       "{BASE}\\Other",
+                       "",
+                       "the default value"},
+                      "C:\\App"));
+    bool found = false;
+    EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, base + "\\Deep\\New\\Key", "Path", found),
+              "C:\\App" + sep + "bin");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, base + "\\Other", "Name With Blank ", found),
+              ":REG_ENTRY (a value text, not a block)");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, base + "\\Other", "", found), "the default value");
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RegistryTest, AFailingEntryShowsTheMessageOnceAndTheNextOneIsStillWritten) {
+    ASSERT_TRUE(RunOn({":REG_ENTRY", "hkey_current_user", "{BASE}\\Failed", "Value", "x",
+                       ":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}\\Written", "Value", "y"},
+                      "C:\\App"));
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text, "レジストリの書き込みに失敗しました");
+    EXPECT_EQ(shownMessages[0].icon, ui::MessageIcon::Error);
+    EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base + "\\Failed", "Value"));
+    bool found = false;
+    EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, base + "\\Written", "Value", found), "y");
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RegistryTest, LinesThatStartNoBlockAreIgnored) {
+    ASSERT_TRUE(RunOn({" :REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "Blank", "x",
+                       "REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "NoColon", "x"},
+                      "C:\\App"));
+    EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base, "Blank"));
+    EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base, "NoColon"));
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RegistryTest, ABlockCutShortByTheEndOfTheFileWritesNothingSilently) {
+    for (int kept = 0; kept <= 3; ++kept) {
+        std::vector<std::string> lines = {":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}\\Cut", "Value"};
+        lines.resize(1 + static_cast<std::size_t>(kept));
+        shownMessages.clear();
+        EXPECT_TRUE(RunOn(lines, "C:\\App")) << kept;
+        EXPECT_TRUE(shownMessages.empty()) << kept;
+        platform::RegistryKey key;
+        EXPECT_FALSE(key.Open(platform::RootKey::CurrentUser, base + "\\Cut")) << kept;
+    }
+    // The same block read directly reports the cut.
+    WriteBytes(commandPath, CommandFile({"HKEY_CURRENT_USER", base + "\\Cut", "Value"}));
+    platform::TextFile file;
+    ASSERT_TRUE(file.OpenForRead(commandPath));
+    EXPECT_FALSE(ApplyRegistryEntry(file, "C:\\App", RecordMessage));
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RegistryTest, AnEmptyKeyPathWritesDirectlyUnderTheRootKey) {
+    // One fixed name, so repeated runs leave no trail at the root; the text tells this run apart.
+    const std::string name = "MoravelStepsTestValue";
+    const std::string text = UniqueName("written by ");
+    ASSERT_TRUE(RunOn({":REG_ENTRY", "HKEY_CURRENT_USER", "", name, text}, "C:\\App"));
+    bool found = false;
+    EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, "", name, found), text);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RegistryTest, AMissingCommandFileAppliesNothingAndShowsNothing) {
+    EXPECT_FALSE(ApplyRegistryEntries(commandPath + ".missing", "C:\\App", RecordMessage));
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RegistryTest, TheSavedFolderIsProposedAtTheNextStart) {
+    const std::string keyPath = base + "\\Maker\\App";
+    std::string folder = "untouched";
+    EXPECT_FALSE(ReadRememberedFolder(keyPath, folder));  // key missing
+    EXPECT_EQ(folder, "untouched");
+
+    ASSERT_TRUE(SaveInstallFolder(keyPath, "C:\\App", RecordMessage));
+    EXPECT_TRUE(ReadRememberedFolder(keyPath, folder));
+    EXPECT_EQ(folder, "C:\\App" + sep);
+
+    ASSERT_TRUE(SaveInstallFolder(keyPath, "D:\\Other\\", RecordMessage));  // replaces, no second separator
+    EXPECT_TRUE(ReadRememberedFolder(keyPath, folder));
+    EXPECT_EQ(folder, "D:\\Other\\");
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(RegistryTest, AKeyWithoutTheValueProposesNothing) {
+    const std::string keyPath = base + "\\NoDir";
+    {
+        platform::RegistryKey key;
+        ASSERT_TRUE(key.Create(platform::RootKey::CurrentUser, keyPath));
+        ASSERT_TRUE(key.SetString("DIR2", "C:\\Elsewhere\\"));
+    }
+    std::string folder = "untouched";
+    EXPECT_FALSE(ReadRememberedFolder(keyPath, folder));
+    EXPECT_EQ(folder, "untouched");
+}
+
+}  // namespace
