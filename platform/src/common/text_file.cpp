@@ -1,0 +1,239 @@
+// TextFile: buffering and text mode over the backend's raw file.
+//
+// The read buffer holds raw file bytes; text mode is applied as bytes are taken out of it, so
+// a CR at the end of the buffer waits for the next byte before it is decided. In update mode
+// reads and writes may alternate: the file position follows the text the caller has consumed.
+#include "platform/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "raw_file.h"
+
+namespace platform {
+
+using internal::RawFile;
+using internal::RawOpenMode;
+
+namespace {
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+}  // namespace
+
+struct TextFile::Impl {
+    RawFile file = internal::kInvalidRawFile;
+    bool writable = false;
+
+    // Raw bytes read ahead: [readPos, readEnd) not yet taken.
+    std::vector<char> readBuffer;
+    std::size_t readPos = 0;
+    std::size_t readEnd = 0;
+    bool endOfFile = false;  // raw end reached or Ctrl-Z seen
+    bool ctrlZ = false;
+
+    std::vector<char> writeBuffer;
+    bool writeFailed = false;
+
+    // Position in the file of readBuffer[readEnd] (reading) or of the next buffered write.
+    std::uint64_t filePosition = 0;
+
+    bool Open(const std::string& path, RawOpenMode mode) {
+        Close();
+        file = internal::RawOpen(path, mode);
+        if (file == internal::kInvalidRawFile) return false;
+        writable = mode != RawOpenMode::Read;
+        readBuffer.resize(kBufferSize);
+        return true;
+    }
+
+    void Close() {
+        if (file == internal::kInvalidRawFile) return;
+        FlushWrites();
+        internal::RawClose(file);
+        *this = Impl{};
+    }
+
+    // Reading --------------------------------------------------------------------------------
+
+    // Moves the untaken bytes to the front and reads more; false when nothing more came.
+    bool Refill() {
+        if (endOfFile || writeFailed) return false;
+        if (!writeBuffer.empty() && !FlushWrites()) return false;
+        const std::size_t kept = readEnd - readPos;
+        if (kept > 0 && readPos > 0) std::memmove(readBuffer.data(), readBuffer.data() + readPos, kept);
+        readPos = 0;
+        readEnd = kept;
+        const std::ptrdiff_t got = internal::RawRead(file, readBuffer.data() + kept, readBuffer.size() - kept);
+        if (got <= 0) {
+            endOfFile = true;
+            return false;
+        }
+        readEnd += static_cast<std::size_t>(got);
+        filePosition += static_cast<std::uint64_t>(got);
+        return true;
+    }
+
+    // Takes up to `size` bytes of text into `out`; with `stopAfterLineFeed` it stops behind the
+    // first LF. Returns the number of bytes taken; 0 only at the end of the text.
+    std::size_t Take(char* out, std::size_t size, bool stopAfterLineFeed) {
+        std::size_t count = 0;
+        while (count < size && !ctrlZ) {
+            if (readPos == readEnd && !Refill()) break;
+            const char c = readBuffer[readPos];
+            if (c == kCtrlZ) {
+                ctrlZ = true;
+                endOfFile = true;
+                break;
+            }
+            if (c == '\r') {
+                if (readPos + 1 == readEnd) Refill();  // decide with the byte that follows
+                if (readPos + 1 < readEnd && readBuffer[readPos + 1] == '\n') {
+                    out[count++] = '\n';
+                    readPos += 2;
+                    if (stopAfterLineFeed) break;
+                } else {
+                    out[count++] = '\r';
+                    ++readPos;
+                }
+                continue;
+            }
+            if (c == '\n') {
+                out[count++] = '\n';
+                ++readPos;
+                if (stopAfterLineFeed) break;
+                continue;
+            }
+            // A run of plain bytes.
+            const std::size_t limit = std::min(readEnd, readPos + (size - count));
+            std::size_t end = readPos + 1;
+            while (end < limit) {
+                const char b = readBuffer[end];
+                if (b == '\r' || b == '\n' || b == kCtrlZ) break;
+                ++end;
+            }
+            std::memcpy(out + count, readBuffer.data() + readPos, end - readPos);
+            count += end - readPos;
+            readPos = end;
+        }
+        return count;
+    }
+
+    // Writing --------------------------------------------------------------------------------
+
+    // Before writing: give the read-ahead back, so the write lands where the caller stopped.
+    bool LeaveReading() {
+        if (readPos == readEnd) {
+            readPos = readEnd = 0;
+            return true;
+        }
+        const std::uint64_t position = filePosition - (readEnd - readPos);
+        readPos = readEnd = 0;
+        if (!internal::RawSeek(file, position)) return false;
+        filePosition = position;
+        return true;
+    }
+
+    bool FlushWrites() {
+        if (writeBuffer.empty()) return !writeFailed;
+        if (!writeFailed && !internal::RawWrite(file, writeBuffer.data(), writeBuffer.size())) writeFailed = true;
+        filePosition += writeBuffer.size();
+        writeBuffer.clear();
+        return !writeFailed;
+    }
+
+    bool Write(std::string_view text) {
+        if (!writable || writeFailed) return false;
+        if (writeBuffer.empty() && !LeaveReading()) return false;
+        // A write ends whatever a Ctrl-Z or the end of the file said about reading.
+        endOfFile = ctrlZ = false;
+        if (writeBuffer.capacity() < kBufferSize) writeBuffer.reserve(kBufferSize);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t lineFeed = text.find('\n', start);
+            const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
+            if (!Append(text.data() + start, end - start)) return false;
+            if (lineFeed == std::string_view::npos) break;
+            if (!Append("\r\n", 2)) return false;
+            start = lineFeed + 1;
+        }
+        return true;
+    }
+
+    bool Append(const char* data, std::size_t size) {
+        while (size > 0) {
+            if (writeBuffer.size() == kBufferSize && !FlushWrites()) return false;
+            const std::size_t part = std::min(size, kBufferSize - writeBuffer.size());
+            writeBuffer.insert(writeBuffer.end(), data, data + part);
+            data += part;
+            size -= part;
+        }
+        return true;
+    }
+};
+
+TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
+TextFile::~TextFile() { Close(); }
+
+bool TextFile::OpenForRead(const std::string& path) { return impl_->Open(path, RawOpenMode::Read); }
+bool TextFile::OpenForWrite(const std::string& path) { return impl_->Open(path, RawOpenMode::Write); }
+bool TextFile::OpenForUpdate(const std::string& path) { return impl_->Open(path, RawOpenMode::Update); }
+bool TextFile::IsOpen() const { return impl_->file != internal::kInvalidRawFile; }
+
+bool TextFile::ReadLine(std::string& line) {
+    line.clear();
+    if (!IsOpen()) return false;
+    char piece[512];
+    bool any = false;
+    for (;;) {
+        const std::size_t got = impl_->Take(piece, sizeof piece, true);
+        if (got == 0) return any;
+        any = true;
+        if (piece[got - 1] == '\n') {
+            line.append(piece, got - 1);
+            return true;
+        }
+        line.append(piece, got);
+    }
+}
+
+bool TextFile::ReadRawLine(char* buffer, std::size_t size, std::size_t& length) {
+    length = 0;
+    if (size == 0) return false;
+    buffer[0] = '\0';
+    if (!IsOpen() || size < 2) return false;
+    length = impl_->Take(buffer, size - 1, true);
+    buffer[length] = '\0';
+    return length > 0;
+}
+
+std::size_t TextFile::ReadText(char* buffer, std::size_t size) {
+    if (!IsOpen()) return 0;
+    return impl_->Take(buffer, size, false);
+}
+
+bool TextFile::WriteText(std::string_view text) { return IsOpen() && impl_->Write(text); }
+
+bool TextFile::EmptyAndRewind() {
+    if (!IsOpen() || !impl_->writable) return false;
+    impl_->writeBuffer.clear();
+    impl_->readPos = impl_->readEnd = 0;
+    impl_->endOfFile = impl_->ctrlZ = false;
+    impl_->filePosition = 0;
+    if (!internal::RawTruncate(impl_->file)) return false;
+    // What failed to reach the file is gone with it.
+    impl_->writeFailed = false;
+    return true;
+}
+
+bool TextFile::FlushText() {
+    if (!IsOpen()) return false;
+    if (!impl_->writable) return true;
+    return impl_->FlushWrites() && internal::RawSync(impl_->file);
+}
+
+void TextFile::Close() {
+    if (impl_) impl_->Close();
+}
+
+}  // namespace platform

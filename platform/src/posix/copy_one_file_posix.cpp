@@ -1,0 +1,112 @@
+// CopyOneFile on Linux: the bytes in the kernel (copy_file_range, else read/write with a large
+// buffer), then the modification time and the read-only mark of the source.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace platform {
+namespace {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool CopyWithReadWrite(int from, int to) {
+    constexpr std::size_t kChunk = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    for (;;) {
+        const ssize_t got = read(from, buffer.get(), kChunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = write(to, buffer.get() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
+            done += put;
+        }
+    }
+}
+
+// Copies the whole of `from` (its size `size` as seen at the start) into the empty `to`.
+bool CopyBytes(int from, int to, off_t size) {
+    if (size <= 0) return CopyWithReadWrite(from, to);  // also files whose size says nothing (/proc)
+    off_t copied = 0;
+    for (;;) {
+        const ssize_t put = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(1) << 30, 0);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) {
+            if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                                errno == EOPNOTSUPP || errno == EBADF || errno == EPERM)) {
+                return CopyWithReadWrite(from, to);
+            }
+            return false;
+        }
+        if (put == 0) return true;
+        copied += put;
+    }
+}
+
+}  // namespace
+
+bool CopyOneFile(const std::string& from, const std::string& to) {
+    FileDescriptor source(open(NativePath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    struct stat sourceInfo;
+    if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0 || S_ISDIR(sourceInfo.st_mode)) return false;
+
+    // Not O_TRUNC: the target is emptied only once it is known not to be the source itself.
+    const std::string target = NativePath(to);
+    const mode_t newMode = sourceInfo.st_mode & 0777;
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, newMode);
+    if (fd < 0 && errno == EACCES) {
+        // A read-only target that we may not open: give it its write bit and try again.
+        struct stat targetInfo;
+        if (stat(target.c_str(), &targetInfo) == 0 && S_ISREG(targetInfo.st_mode) &&
+            chmod(target.c_str(), (targetInfo.st_mode | S_IWUSR) & 07777) == 0) {
+            fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        }
+    }
+    FileDescriptor destination(fd);
+    struct stat targetInfo;
+    if (destination.get() < 0 || fstat(destination.get(), &targetInfo) != 0) return false;
+    if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) return false;
+    if (targetInfo.st_size > 0 && ftruncate(destination.get(), 0) != 0) return false;
+
+    // The target is read-only afterwards exactly when the source is.
+    const bool sourceReadOnly = (sourceInfo.st_mode & S_IWUSR) == 0;
+    const bool targetReadOnly = (targetInfo.st_mode & S_IWUSR) == 0;
+    if (sourceReadOnly != targetReadOnly) {
+        const mode_t mode = sourceReadOnly ? (targetInfo.st_mode & ~kWriteBits) : (targetInfo.st_mode | S_IWUSR);
+        if (fchmod(destination.get(), mode & 07777) != 0) return false;
+    }
+
+    if (!CopyBytes(source.get(), destination.get(), sourceInfo.st_size)) return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, sourceInfo.st_mtim};
+    if (futimens(destination.get(), times) != 0) return false;
+    return destination.Close();
+}
+
+}  // namespace platform

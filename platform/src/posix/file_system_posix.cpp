@@ -1,0 +1,77 @@
+// File-system services on Linux. A file without its owner's write bit is read-only, whoever
+// runs the program (root included), as a read-only file is on Windows.
+#include "platform/file_system.h"
+
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/path.h"
+
+namespace platform {
+
+bool PathExists(const std::string& path) {
+    struct stat info;
+    return lstat(NativePath(path).c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info;
+    return stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Unlink(const std::string& path) {
+    const std::string native = NativePath(path);
+    struct stat info;
+    if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    if (!S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0) return false;
+    return unlink(native.c_str()) == 0;
+}
+
+bool IsReadOnly(const std::string& path) {
+    struct stat info;
+    return stat(NativePath(path).c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly) {
+    const std::string native = NativePath(path);
+    struct stat info;
+    if (stat(native.c_str(), &info) != 0) return false;
+    const mode_t mode = readOnly ? (info.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH))
+                                 : (info.st_mode | S_IWUSR);
+    return (mode & 07777) == (info.st_mode & 07777) || chmod(native.c_str(), mode & 07777) == 0;
+}
+
+bool CreateFolder(const std::string& path) {
+    const std::string native = NativePath(path);
+    if (mkdir(native.c_str(), 0777) == 0) return true;
+    struct stat info;
+    return errno == EEXIST && stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return std::string();
+        if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool IsOperatingSystem64Bit() {
+    struct utsname name;
+    if (uname(&name) != 0) return sizeof(void*) == 8;
+    return std::strstr(name.machine, "64") != nullptr || std::strcmp(name.machine, "s390x") == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// Processes on Linux. There is no system xcopy: the layer's own copy engine does its job in
+// place, parsing the command line itself. Other command lines are split into arguments and
+// started with posix_spawnp, without a shell, with nothing on their standard streams (hidden)
+// and with no descriptor of ours but those three.
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/xcopy_engine.h"
+#include "platform/mbstring.h"
+#include "platform/path.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// Blank-separated words; double quotes group blanks and are dropped. A backslash is a path
+// separator here, never an escape.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < commandLine.size()) {
+        if (commandLine[i] == ' ' || commandLine[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        bool inQuotes = false;
+        while (i < commandLine.size() && (inQuotes || (commandLine[i] != ' ' && commandLine[i] != '\t'))) {
+            if (commandLine[i] == '"') inQuotes = !inQuotes;
+            else word += commandLine[i];
+            ++i;
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+bool IsTool(const char* systemTool, const char* name) {
+    return ToUpper(systemTool) == ToUpper(name);
+}
+
+}  // namespace
+
+struct Process::Impl {
+    pid_t pid = -1;
+    int exitCode = -1;  // known already when the layer did the work itself
+};
+
+Process::~Process() { delete impl_; }
+
+bool Process::Start(const std::string& commandLine, const char* systemTool) {
+    delete impl_;
+    impl_ = nullptr;
+    if (systemTool != nullptr) {
+        if (!IsTool(systemTool, "xcopy")) return false;
+        xcopy::Reporter hidden;
+        impl_ = new Impl;
+        impl_->exitCode = xcopy::RunArguments(xcopy::ArgumentsOf(commandLine), hidden);
+        return true;
+    }
+
+    std::vector<std::string> words = SplitCommandLine(commandLine);
+    if (words.empty()) return false;
+    if (FindChar(words[0], '\\') != npos) words[0] = NativePath(words[0]);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd <= 2; ++fd) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
+    impl_ = new Impl;
+    impl_->pid = pid;
+    return true;
+}
+
+int Process::Wait() {
+    if (impl_ == nullptr) return -1;
+    int exitCode = impl_->exitCode;
+    if (impl_->pid > 0) {
+        int status = 0;
+        pid_t done;
+        do {
+            done = waitpid(impl_->pid, &status, 0);
+        } while (done < 0 && errno == EINTR);
+        if (done == impl_->pid && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+        else if (done == impl_->pid && WIFSIGNALED(status)) exitCode = 128 + WTERMSIG(status);
+    }
+    delete impl_;
+    impl_ = nullptr;
+    return exitCode;
+}
+
+}  // namespace platform

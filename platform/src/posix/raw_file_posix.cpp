@@ -1,0 +1,95 @@
+// The raw file under TextFile on Linux. Sharing is denied with locks that belong to the open
+// file description, so two opens exclude each other whether they are in one process or two:
+// flock(LOCK_EX), which takes no notice of the access mode (an fcntl write lock needs a
+// descriptor open for writing, so it could not keep two readers apart), and an OFD record lock
+// (F_OFD_SETLK) over the whole file for programs that use POSIX record locks.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/path.h"
+#include "raw_file.h"
+
+namespace platform::internal {
+namespace {
+
+int Fd(RawFile file) { return static_cast<int>(file); }
+
+bool LockExclusively(int fd, bool writable) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    struct flock lock = {};
+    lock.l_type = writable ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file, however long it grows
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+}  // namespace
+
+RawFile RawOpen(const std::string& path, RawOpenMode mode) {
+    int flags = O_CLOEXEC | O_NOCTTY;
+    switch (mode) {
+        case RawOpenMode::Read: flags |= O_RDONLY; break;
+        case RawOpenMode::Write: flags |= O_RDWR | O_CREAT; break;
+        case RawOpenMode::Update: flags |= O_RDWR; break;
+    }
+    const int fd = open(NativePath(path).c_str(), flags, 0666);
+    if (fd < 0) return kInvalidRawFile;
+    struct stat info;
+    const bool writable = mode != RawOpenMode::Read;
+    // A file without its owner's write bit is read-only for everyone, root included.
+    const bool refused = fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
+                         (writable && (info.st_mode & S_IWUSR) == 0);
+    // Empty the file only once it is ours.
+    if (refused || !LockExclusively(fd, writable) ||
+        (mode == RawOpenMode::Write && S_ISREG(info.st_mode) && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return kInvalidRawFile;
+    }
+    return fd;
+}
+
+std::ptrdiff_t RawRead(RawFile file, void* buffer, std::size_t size) {
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t got = read(Fd(file), static_cast<char*>(buffer) + total, size - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return total > 0 ? static_cast<std::ptrdiff_t>(total) : -1;
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::ptrdiff_t>(total);
+}
+
+bool RawWrite(RawFile file, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = write(Fd(file), bytes, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool RawSeek(RawFile file, std::uint64_t offset) {
+    return lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+}
+
+bool RawTruncate(RawFile file) { return ftruncate(Fd(file), 0) == 0 && RawSeek(file, 0); }
+
+bool RawSync(RawFile file) {
+    if (fsync(Fd(file)) == 0) return true;
+    return errno == EINVAL || errno == EROFS;  // devices and pipes cannot be synced
+}
+
+void RawClose(RawFile file) {
+    if (file != kInvalidRawFile) close(Fd(file));
+}
+
+}  // namespace platform::internal

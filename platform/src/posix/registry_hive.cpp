@@ -1,0 +1,335 @@
+#include "posix/registry_hive.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/mbstring.h"
+
+namespace platform::posix {
+namespace {
+
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kOldHeader = "REGEDIT4";
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+// Reads a quoted string at the start of `s` (which begins with '"'); on success `s` is left
+// behind the closing quote.
+bool ReadQuoted(std::string_view& s, std::string& out) {
+    out.clear();
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            out += s[++i];
+        } else if (s[i] == '"') {
+            s.remove_prefix(i + 1);
+            return true;
+        } else {
+            out += s[i];
+        }
+    }
+    return false;
+}
+
+void WriteQuoted(std::string& out, std::string_view s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "aa,bb,cc" (blanks allowed around the commas) to bytes.
+bool ParseHexBytes(std::string_view s, std::string& out) {
+    out.clear();
+    s = TrimLeft(TrimRight(s));
+    while (!s.empty()) {
+        if (s.size() < 2 || HexDigit(s[0]) < 0 || HexDigit(s[1]) < 0) return false;
+        out += static_cast<char>(HexDigit(s[0]) * 16 + HexDigit(s[1]));
+        s = TrimLeft(s.substr(2));
+        if (s.empty()) break;
+        if (s[0] != ',') return false;
+        s = TrimLeft(s.substr(1));
+        if (s.empty()) return false;
+    }
+    return true;
+}
+
+// The data of a value line: "text", dword:xxxxxxxx, hex:.., hex(n):..
+bool ParseData(std::string_view s, RegistryValue& value) {
+    if (!s.empty() && s[0] == '"') {
+        std::string text;
+        if (!ReadQuoted(s, text) || !TrimRight(s).empty()) return false;
+        value.type = kRegSz;
+        value.data = text + '\0';
+        return true;
+    }
+    if (s.substr(0, 6) == "dword:") {
+        const std::string_view digits = TrimRight(s.substr(6));
+        if (digits.size() != 8) return false;
+        std::uint32_t number = 0;
+        for (char c : digits) {
+            if (HexDigit(c) < 0) return false;
+            number = number * 16 + static_cast<std::uint32_t>(HexDigit(c));
+        }
+        value.type = kRegDword;
+        value.data.clear();
+        for (int i = 0; i < 4; ++i) value.data += static_cast<char>((number >> (8 * i)) & 0xFF);
+        return true;
+    }
+    if (s.substr(0, 4) == "hex:") {
+        value.type = kRegBinary;
+        return ParseHexBytes(s.substr(4), value.data);
+    }
+    if (s.substr(0, 4) == "hex(") {
+        const std::size_t close = s.find("):");
+        if (close == std::string_view::npos || close == 4) return false;
+        std::uint32_t type = 0;
+        for (char c : s.substr(4, close - 4)) {
+            if (HexDigit(c) < 0 || type > 0xFFFFFFF) return false;
+            type = type * 16 + static_cast<std::uint32_t>(HexDigit(c));
+        }
+        value.type = type;
+        return ParseHexBytes(s.substr(close + 2), value.data);
+    }
+    return false;
+}
+
+void WriteHex(std::string& out, const RegistryValue& value) {
+    char prefix[24];
+    if (value.type == kRegBinary) std::snprintf(prefix, sizeof prefix, "hex:");
+    else std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(value.type));
+    out += prefix;
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, i == 0 ? "%02x" : ",%02x", static_cast<unsigned char>(value.data[i]));
+        out += byte;
+    }
+}
+
+void WriteData(std::string& out, const RegistryValue& value) {
+    if (value.type == kRegSz && !value.data.empty() && value.data.back() == '\0') {
+        const std::string_view text(value.data.data(), value.data.size() - 1);
+        if (text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos) {
+            WriteQuoted(out, text);
+            return;
+        }
+    }
+    if (value.type == kRegDword && value.data.size() == 4) {
+        std::uint32_t number = 0;
+        for (int i = 3; i >= 0; --i) number = number * 256 + static_cast<unsigned char>(value.data[i]);
+        char text[16];
+        std::snprintf(text, sizeof text, "dword:%08x", static_cast<unsigned>(number));
+        out += text;
+        return;
+    }
+    WriteHex(out, value);
+}
+
+// Joins continuation lines: a value line ending in '\' goes on in the next one (long hex data).
+std::vector<std::string> LogicalLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string pending;
+    bool continuing = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = TrimRight(text.substr(start, end - start));
+        start = end + 1;
+        if (continuing) line = TrimLeft(line);
+        const bool continues = !line.empty() && line.back() == '\\' &&
+                               (continuing || (line[0] != ';' && line[0] != '['));
+        if (continues) {
+            pending.append(line.substr(0, line.size() - 1));
+            continuing = true;
+            continue;
+        }
+        pending.append(line);
+        lines.push_back(std::move(pending));
+        pending.clear();
+        continuing = false;
+    }
+    if (continuing) lines.push_back(std::move(pending));
+    return lines;
+}
+
+// Levels of a key path, compared without case: is `path` `prefix` or below it?
+bool IsSameOrBelow(std::string_view path, std::string_view prefix) {
+    if (path.size() < prefix.size()) return false;
+    if (!SameName(path.substr(0, prefix.size()), prefix)) return false;
+    return path.size() == prefix.size() || path[prefix.size()] == '\\';
+}
+
+std::vector<std::string> SplitLevels(std::string_view path) {
+    std::vector<std::string> levels;
+    std::size_t start = 0;
+    while (start <= path.size() && !path.empty()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) end = path.size();
+        levels.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return levels;
+}
+
+}  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ToUpper(a) == ToUpper(b);
+}
+
+bool RegistryHive::Parse(std::string_view text) {
+    std::vector<RegistryKeyData> keys;
+    const std::vector<std::string> lines = LogicalLines(text);
+    bool headerSeen = false;
+    RegistryKeyData* current = nullptr;
+    for (const std::string& raw : lines) {
+        const std::string_view line = TrimRight(raw);
+        if (!headerSeen) {
+            if (line.empty()) continue;
+            if (line != kHeader && line != kOldHeader) return false;
+            headerSeen = true;
+            continue;
+        }
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            if (line.back() != ']' || line.size() < 3 || line[1] == '-') return false;
+            const std::string_view name = line.substr(1, line.size() - 2);
+            const std::size_t separator = name.find('\\');
+            if (!SameName(name.substr(0, separator), rootName_)) return false;
+            std::string path = separator == std::string_view::npos ? std::string() : std::string(name.substr(separator + 1));
+            auto found = std::find_if(keys.begin(), keys.end(),
+                                      [&](const RegistryKeyData& key) { return SameName(key.path, path); });
+            if (found == keys.end()) {
+                keys.push_back(RegistryKeyData{std::move(path), {}});
+                current = &keys.back();
+            } else {
+                current = &*found;
+            }
+            continue;
+        }
+        if (current == nullptr) return false;
+        RegistryValue value;
+        std::string_view rest = line;
+        if (rest[0] == '@') {
+            rest.remove_prefix(1);
+        } else if (rest[0] != '"' || !ReadQuoted(rest, value.name)) {
+            return false;
+        }
+        rest = TrimLeft(rest);
+        if (rest.empty() || rest[0] != '=') return false;
+        if (!ParseData(TrimLeft(rest.substr(1)), value)) return false;
+        auto same = std::find_if(current->values.begin(), current->values.end(),
+                                 [&](const RegistryValue& v) { return SameName(v.name, value.name); });
+        if (same != current->values.end()) *same = std::move(value);
+        else current->values.push_back(std::move(value));
+    }
+    if (!headerSeen) return false;
+    keys_ = std::move(keys);
+    return true;
+}
+
+std::string RegistryHive::Serialize() const {
+    std::vector<const RegistryKeyData*> order;
+    for (const RegistryKeyData& key : keys_) order.push_back(&key);
+    // Parents before children, levels in name order, as an export lists them.
+    std::stable_sort(order.begin(), order.end(), [](const RegistryKeyData* a, const RegistryKeyData* b) {
+        const std::vector<std::string> x = SplitLevels(a->path);
+        const std::vector<std::string> y = SplitLevels(b->path);
+        for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+            const std::string ux = ToUpper(x[i]);
+            const std::string uy = ToUpper(y[i]);
+            if (ux != uy) return ux < uy;
+        }
+        return x.size() < y.size();
+    });
+    std::string out;
+    out.append(kHeader).append("\r\n\r\n");
+    for (const RegistryKeyData* key : order) {
+        if (key->path.empty() && key->values.empty()) continue;
+        out += '[';
+        out += rootName_;
+        if (!key->path.empty()) out.append("\\").append(key->path);
+        out += "]\r\n";
+        for (const RegistryValue& value : key->values) {
+            if (value.name.empty()) out += '@';
+            else WriteQuoted(out, value.name);
+            out += '=';
+            WriteData(out, value);
+            out += "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool RegistryHive::KeyExists(std::string_view path) const {
+    if (path.empty()) return true;
+    return std::any_of(keys_.begin(), keys_.end(),
+                       [&](const RegistryKeyData& key) { return IsSameOrBelow(key.path, path); });
+}
+
+RegistryKeyData* RegistryHive::FindKey(std::string_view path) {
+    for (RegistryKeyData& key : keys_) {
+        if (SameName(key.path, path)) return &key;
+    }
+    return nullptr;
+}
+
+bool RegistryHive::CreateKey(std::string_view path) {
+    if (KeyExists(path)) return false;
+    std::string level;
+    for (const std::string& name : SplitLevels(path)) {
+        if (!level.empty()) level += '\\';
+        level += name;
+        if (FindKey(level) == nullptr) keys_.push_back(RegistryKeyData{level, {}});
+    }
+    return true;
+}
+
+const RegistryValue* RegistryHive::FindValue(std::string_view path, std::string_view name) const {
+    for (const RegistryKeyData& key : keys_) {
+        if (!SameName(key.path, path)) continue;
+        for (const RegistryValue& value : key.values) {
+            if (SameName(value.name, name)) return &value;
+        }
+    }
+    return nullptr;
+}
+
+void RegistryHive::SetValue(std::string_view path, RegistryValue value) {
+    RegistryKeyData* key = FindKey(path);
+    if (key == nullptr) {
+        CreateKey(path);
+        key = FindKey(path);
+        if (key == nullptr) {
+            keys_.push_back(RegistryKeyData{std::string(path), {}});
+            key = &keys_.back();
+        }
+    }
+    for (RegistryValue& existing : key->values) {
+        if (SameName(existing.name, value.name)) {
+            existing = std::move(value);
+            return;
+        }
+    }
+    key->values.push_back(std::move(value));
+}
+
+}  // namespace platform::posix

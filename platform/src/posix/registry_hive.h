@@ -1,0 +1,61 @@
+#pragma once
+// One root key of the Linux registry store in memory, and its text in the format of Windows
+// registry export files:
+//
+//   Windows Registry Editor Version 5.00
+//
+//   [HKEY_CURRENT_USER\Software\Maker\App]
+//   "DIR"="C:\\App\\"
+//   @="default value"
+//
+// Strings are 8-bit, in the active code page, and stored byte for byte; in quotes only '"' and
+// '\' are escaped. A string that quotes cannot hold (a line break, an inner null) is written as
+// hex(1): its bytes. Other types (dword:, hex:, hex(n):) are kept as they were read.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::posix {
+
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
+
+struct RegistryValue {
+    std::string name;  // empty: the key's default value
+    std::uint32_t type = kRegSz;
+    std::string data;  // as stored; a REG_SZ string with its terminating null
+};
+
+struct RegistryKeyData {
+    std::string path;  // below the root, levels joined by '\'; empty for the root itself
+    std::vector<RegistryValue> values;
+};
+
+class RegistryHive {
+public:
+    explicit RegistryHive(std::string rootName) : rootName_(std::move(rootName)) {}
+
+    // Reads an export text; false when it is damaged (the hive then stays as it was).
+    bool Parse(std::string_view text);
+    std::string Serialize() const;
+
+    // Names compare without regard to ASCII case, as on Windows. A key exists when it, or a key
+    // below it, is listed; the root always exists.
+    bool KeyExists(std::string_view path) const;
+    RegistryKeyData* FindKey(std::string_view path);
+    // The key, created with every missing level; true when anything was added.
+    bool CreateKey(std::string_view path);
+    const RegistryValue* FindValue(std::string_view path, std::string_view name) const;
+    void SetValue(std::string_view path, RegistryValue value);
+
+private:
+    std::string rootName_;
+    std::vector<RegistryKeyData> keys_;
+};
+
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace platform::posix

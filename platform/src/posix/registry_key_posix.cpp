@@ -1,0 +1,98 @@
+// RegistryKey over the Linux registry store. Nothing is cached: every call reads the root's
+// file afresh, and every change is written at once.
+#include "platform/registry.h"
+
+#include "posix/registry_store.h"
+
+namespace platform {
+
+using posix::RegistryHive;
+
+namespace {
+
+// A key path as given ("Software\Maker\App", one trailing '\' tolerated) to the stored form;
+// false for an empty level, which Windows refuses too.
+bool NormalizeKeyPath(const std::string& path, std::string& normalized) {
+    normalized = path;
+    if (!normalized.empty() && normalized.back() == '\\') normalized.pop_back();
+    if (normalized.empty()) return path.empty();
+    if (normalized.front() == '\\' || normalized.find("\\\\") != std::string::npos) return false;
+    return true;
+}
+
+}  // namespace
+
+struct RegistryKey::Impl {
+    RootKey root;
+    std::string path;
+};
+
+RegistryKey::~RegistryKey() { Close(); }
+
+bool RegistryKey::Open(RootKey root, const std::string& path) {
+    Close();
+    std::string normalized;
+    if (!NormalizeKeyPath(path, normalized)) return false;
+    if (posix::IsVolatileRoot(root)) {
+        if (!normalized.empty()) return false;
+    } else {
+        RegistryHive hive(posix::RootKeyName(root));
+        if (!posix::CanWrite(root) || !posix::LoadHive(root, hive) || !hive.KeyExists(normalized)) return false;
+    }
+    impl_ = new Impl{root, normalized};
+    return true;
+}
+
+bool RegistryKey::Create(RootKey root, const std::string& path) {
+    Close();
+    std::string normalized;
+    if (!NormalizeKeyPath(path, normalized)) return false;
+    if (posix::IsVolatileRoot(root)) {
+        if (!normalized.empty()) return false;
+    } else if (!posix::CanWrite(root) ||
+               !posix::UpdateHive(root, [&](RegistryHive& hive, bool& changed) {
+                   changed = hive.CreateKey(normalized);
+                   return true;
+               })) {
+        return false;
+    }
+    impl_ = new Impl{root, normalized};
+    return true;
+}
+
+bool RegistryKey::QueryValueSize(const std::string& name, std::uint32_t& size) {
+    std::string data;
+    if (!QueryValue(name, data)) return false;
+    size = static_cast<std::uint32_t>(data.size());
+    return true;
+}
+
+bool RegistryKey::QueryValue(const std::string& name, std::string& data) {
+    if (impl_ == nullptr || posix::IsVolatileRoot(impl_->root)) return false;
+    RegistryHive hive(posix::RootKeyName(impl_->root));
+    if (!posix::LoadHive(impl_->root, hive)) return false;
+    const posix::RegistryValue* value = hive.FindValue(impl_->path, name);
+    if (value == nullptr) return false;
+    data = value->data;
+    return true;
+}
+
+bool RegistryKey::SetString(const std::string& name, const std::string& text) {
+    if (impl_ == nullptr || posix::IsVolatileRoot(impl_->root)) return false;
+    return posix::UpdateHive(impl_->root, [&](RegistryHive& hive, bool& changed) {
+        posix::RegistryValue value;
+        value.name = name;
+        value.type = posix::kRegSz;
+        value.data = text + '\0';
+        hive.SetValue(impl_->path, std::move(value));
+        changed = true;
+        return true;
+    });
+}
+
+void RegistryKey::Close() {
+    delete impl_;
+    impl_ = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "posix/registry_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace platform::posix {
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Creates `folder` and the missing levels above it, new ones private to the user.
+bool CreateFolders(const std::string& folder) {
+    if (folder.empty() || IsFolder(folder)) return true;
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !CreateFolders(folder.substr(0, slash))) return false;
+    return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
+}
+
+std::string ParentFolder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool ReadWholeFile(int fd, std::string& text) {
+    text.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Reads the root's file; a missing file is an empty hive.
+bool LoadFile(const std::string& path, RegistryHive& hive) {
+    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return errno == ENOENT;
+    std::string text;
+    return ReadWholeFile(fd.get(), text) && hive.Parse(text);
+}
+
+// Writes `text` to a new file beside `path` and puts it in place of `path` in one step.
+bool ReplaceAtomically(const std::string& path, const std::string& text) {
+    mode_t mode = 0600;
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    Descriptor folder(open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) fsync(folder.get());  // the rename itself on the disk
+    return true;
+}
+
+}  // namespace
+
+const char* RootKeyName(RootKey root) {
+    switch (root) {
+        case RootKey::ClassesRoot: return "HKEY_CLASSES_ROOT";
+        case RootKey::CurrentUser: return "HKEY_CURRENT_USER";
+        case RootKey::LocalMachine: return "HKEY_LOCAL_MACHINE";
+        case RootKey::Users: return "HKEY_USERS";
+        case RootKey::PerformanceData: return "HKEY_PERFORMANCE_DATA";
+        case RootKey::PerformanceText: return "HKEY_PERFORMANCE_TEXT";
+        case RootKey::PerformanceNlsText: return "HKEY_PERFORMANCE_NLSTEXT";
+        case RootKey::CurrentConfig: return "HKEY_CURRENT_CONFIG";
+        case RootKey::DynData: return "HKEY_DYN_DATA";
+    }
+    return "HKEY_UNKNOWN";
+}
+
+bool IsVolatileRoot(RootKey root) {
+    return root == RootKey::PerformanceData || root == RootKey::PerformanceText ||
+           root == RootKey::PerformanceNlsText || root == RootKey::DynData;
+}
+
+std::string RegistryFolder() {
+    std::string folder = Environment("MORAVEL_REGISTRY_DIR");
+    if (folder.empty()) {
+        const std::string config = Environment("XDG_CONFIG_HOME");
+        if (!config.empty() && config[0] == '/') {
+            folder = config + "/moravel/registry";
+        } else {
+            folder = Environment("HOME") + "/.config/moravel/registry";
+        }
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string RegistryFilePath(RootKey root) { return RegistryFolder() + "/" + RootKeyName(root) + ".reg"; }
+
+bool CanWrite(RootKey root) {
+    const std::string path = RegistryFilePath(root);
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        // As everywhere in the layer, no owner write bit means read-only, even for root.
+        return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) != 0 && access(path.c_str(), W_OK) == 0 &&
+               access(ParentFolder(path).c_str(), W_OK | X_OK) == 0;
+    }
+    if (errno != ENOENT) return false;
+    // The nearest folder that exists must let us create what is missing below it.
+    std::string folder = ParentFolder(path);
+    while (stat(folder.c_str(), &info) != 0) {
+        if (errno != ENOENT || folder == "/" || folder == ".") return false;
+        folder = ParentFolder(folder);
+    }
+    return S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool LoadHive(RootKey root, RegistryHive& hive) { return LoadFile(RegistryFilePath(root), hive); }
+
+bool UpdateHive(RootKey root, const std::function<bool(RegistryHive& hive, bool& changed)>& change) {
+    const std::string path = RegistryFilePath(root);
+    if (!CreateFolders(ParentFolder(path))) return false;
+    Descriptor lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.get() < 0) return false;
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int locked;
+    do {
+        locked = fcntl(lock.get(), F_OFD_SETLKW, &whole);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) return false;
+
+    RegistryHive hive(RootKeyName(root));
+    if (!LoadFile(path, hive)) return false;
+    bool changed = false;
+    if (!change(hive, changed)) return false;
+    return !changed || ReplaceAtomically(path, hive.Serialize());
+}
+
+}  // namespace platform::posix
