@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 need=(cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev mingw-w64 locales file)
 if [ "$mode" = test ]; then
-  need+=(wine wine64 wine32:i386 xvfb x11-utils imagemagick fonts-ipafont-gothic tmux clang libclang-rt-14-dev)
+  need+=(wine wine64 wine32:i386 fonts-wine xvfb x11-utils imagemagick fonts-ipafont-gothic tmux clang libclang-rt-14-dev)
 fi
 
 missing=()
