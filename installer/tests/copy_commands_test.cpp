@@ -8,10 +8,13 @@
 
 namespace {
 
-// The command line as Windows sees it: the platform's separator shown as a backslash.
+// The command line as Windows sees it: inside the quoted paths, the platform's separator shown
+// as a backslash.
 std::string WindowsForm(std::string line) {
+    bool quoted = false;
     for (char& c : line) {
-        if (c == platform::PathSeparator()) c = '\\';
+        if (c == '"') quoted = !quoted;
+        if (quoted && c == platform::PathSeparator()) c = '\\';
     }
     return line;
 }

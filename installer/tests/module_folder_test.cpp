@@ -19,9 +19,9 @@ TEST(ModuleFolder, CutsAtTheLastSeparator) {
 }
 
 TEST(ModuleFolder, SecondByteBackslashIsNoSeparator) {
-    // "C:\<0x83 0x5C>\M.exe": in code page 932 the folder is the double-byte name itself.
-    const std::string path = "C:\\\x83\x5C\\M.exe";
-    EXPECT_EQ(FolderOfPath(path), platform::IsLeadByte(0x83) ? "C:\\\x83\x5C" : "C:\\\x83");
+    // "C:\A\<0x83 0x5C>M.exe": in code page 932 the last separator is the one after A.
+    const std::string path = "C:\\A\\\x83\x5CM.exe";
+    EXPECT_EQ(FolderOfPath(path), platform::IsLeadByte(0x83) ? "C:\\A" : "C:\\A\\\x83");
 }
 
 TEST(ModuleFolder, IsTheFolderOfTheRunningProgram) {

@@ -1,0 +1,289 @@
+# Moravel's end-to-end cases; run_case.sh runs one of them by name.
+
+# A package that brings a tree: nested folders, an empty folder, a file over a read-only one.
+release_package() {
+    put pkg/files/app.exe "new app"
+    put pkg/files/bin/tool.dll "new tool"
+    put pkg/files/data/deep/er/table.dat "new table"
+    mkdir -p "$pkg/files/plugins/empty"
+    put pkg/files/settings.cfg "new settings"
+    put target/app.exe "old app"
+    put target/settings.cfg "old settings"
+    chmod a-w "$target/settings.cfg"
+    put target/user/notes.txt "user data"
+}
+
+expect_upgraded() {
+    expect_file target/app.exe "new app"
+    expect_file target/bin/tool.dll "new tool"
+    expect_file target/data/deep/er/table.dat "new table"
+    expect_folder target/plugins/empty
+    expect_file target/settings.cfg "new settings"
+    expect_file target/user/notes.txt "user data"
+}
+
+expect_untouched() {
+    expect_file target/app.exe "old app"
+    expect_absent target/bin
+}
+
+# Upgrade of a target folder given without, then with, its trailing separator.
+case_upgrade() { upgrade_into "$(native "$target")"; }
+case_upgrade_trailing_separator() { upgrade_into "$(native "$target")$(sep)"; }
+upgrade_into() {
+    command_file ":WIN32"
+    release_package
+    run_moravel <<EOS
+click 1001
+folder $1
+dump
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(dialog_dump "$1" enabled "")" "$T_FINISHED" \
+        'dialog 102 end 1'
+    expect_upgraded
+}
+
+# The check file refuses a folder without the previous version; the dialog stays and takes another.
+case_check_file() {
+    command_file ":WIN32" ":CHECK_FILE" 'bin\app.exe'
+    put pkg/files/new.txt "new"
+    mkdir -p "$work/wrong"
+    put target/bin/app.exe "old"
+    local wrong right
+    wrong=$(native "$work/wrong")
+    right=$(native "$target")
+    run_moravel <<EOS
+click 1001
+folder $wrong
+click 1
+dump
+click 1001
+folder $right
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_NO_PREVIOUS" "$(dialog_dump "$wrong" enabled "")" \
+        "$T_PICKER initial $(quoted "$wrong")" "$T_FINISHED" 'dialog 102 end 1'
+    expect_absent wrong/new.txt
+    expect_file target/new.txt "new"
+}
+
+# A check file that names a folder lets the run start.
+case_check_file_folder() {
+    command_file ":WIN32" ":CHECK_FILE" 'bin'
+    put pkg/files/new.txt "new"
+    mkdir -p "$target/bin"
+    run_moravel <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_line "$T_FINISHED"
+    expect_file target/new.txt "new"
+}
+
+# Start without a folder: the message, the dialog stays; then a folder and Start run normally.
+case_no_folder() {
+    command_file ":WIN32"
+    release_package
+    run_moravel <<EOS
+click 1
+dump
+click 1001
+folder cancel
+click 1
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_NO_FOLDER" "$(dialog_dump "$NO_FOLDER_TEXT" enabled "")" \
+        "$T_PICKER initial \"\"" "$T_NO_FOLDER" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_upgraded
+}
+
+# The processor-width notice on a 64-bit system, by what the package declares.
+case_width_notice() {
+    local lines declared expected
+    for declared in "none" ":WIN32" ":X64" ":WIN32 :X64"; do
+        if [ "$declared" = none ]; then command_file ":END_MESSAGE_OFF"; else command_file "$declared"; fi
+        run_moravel <<<"dump"
+        expected=""
+        [ "$declared" = none ] && expected=$T_NOTICE
+        lines=$(dialog_dump "$NO_FOLDER_TEXT" enabled "$expected")
+        expect_transcript "$T_OPEN" "$lines" 'dialog 102 end 2'
+    done
+}
+
+# Enter only presses Start or Cancel; Escape cancels while no folder was remembered.
+case_keys() {
+    command_file ":WIN32"
+    release_package
+    local folder
+    folder=$(native "$target")
+    # Enter on the edit box and on the browse button does nothing; Escape ends the dialog.
+    run_moravel <<EOS
+click 1001
+folder $folder
+focus 1000
+key ENTER
+focus 1001
+key ENTER
+dump
+key ESCAPE
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(dialog_dump "$folder" enabled "")" 'dialog 102 end 2'
+    expect_untouched
+    # Enter on Cancel ends the dialog without a run.
+    run_moravel <<EOS
+click 1001
+folder $folder
+focus 2
+key ENTER
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'dialog 102 end 2'
+    expect_untouched
+    # Enter on Start runs.
+    run_moravel <<EOS
+click 1001
+folder $folder
+focus 1
+key ENTER
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_upgraded
+}
+
+# A remembered folder disables the browse button; Escape then opens the picker instead of ending.
+case_remembered_folder() {
+    local key="Software\\MoravelTests\\remembered-$$-$RANDOM"
+    command_file ":WIN32" ":DIR" "$key"
+    put pkg/files/new.txt "new"
+    mkdir -p "$work/other"
+    local first other
+    first=$(native "$target")
+    other=$(native "$work/other")
+    run_moravel <<EOS
+click 1001
+folder $first
+click 1
+EOS
+    expect_line "$T_FINISHED"
+    # The folder is remembered with its trailing separator.
+    local remembered="$first$(sep)"
+    run_moravel <<EOS
+dump
+click 1001
+key ESCAPE
+folder cancel
+dump
+key ESCAPE
+folder $other
+dump
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$(dialog_dump "$remembered" disabled "")" "$T_PICKER initial $(quoted "$remembered")" \
+        "$(dialog_dump "$remembered" disabled "")" "$T_PICKER initial $(quoted "$remembered")" \
+        "$(dialog_dump "$other" disabled "")" "$T_FINISHED" 'dialog 102 end 1'
+    expect_file other/new.txt "new"
+}
+
+# Protected files: installed only where the target has nothing of that name.
+case_protected_files() {
+    command_file ":WIN32"
+    put pkg/files/app.exe "new app"
+    put pkg/NoUpdateFiles/top.ini "package top"
+    put pkg/NoUpdateFiles/conf/user.ini "package user"
+    put pkg/NoUpdateFiles/conf/fresh.ini "package fresh"
+    put pkg/NoUpdateFiles/deep/er/x.dat "package x"
+    put pkg/NoUpdateFiles/taken "package file"
+    mkdir -p "$pkg/NoUpdateFiles/empty"
+    put target/conf/user.ini "user's own"
+    mkdir -p "$target/taken"
+    run_moravel <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_file target/app.exe "new app"
+    expect_file target/top.ini "package top"
+    expect_file target/conf/user.ini "user's own"
+    expect_file target/conf/fresh.ini "package fresh"
+    expect_file target/deep/er/x.dat "package x"
+    expect_folder target/taken
+    expect_absent target/empty
+}
+
+case_end_message_off() {
+    command_file ":WIN32" ":end_message_off"
+    release_package
+    run_moravel <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'dialog 102 end 1'
+    expect_upgraded
+}
+
+# The main copy fails for one file (a file stands where a folder belongs): the rest is copied,
+# every step still runs, and the end says so, even with ":END_MESSAGE_OFF".
+case_copy_failure() {
+    local key="Software\\MoravelTests\\copyfail-$$-$RANDOM"
+    command_file ":WIN32" ":END_MESSAGE_OFF" ":DIR" "$key"
+    put pkg/files/ok.txt "new ok"
+    put pkg/files/blocked/x.txt "new x"
+    put pkg/NoUpdateFiles/extra.ini "extra"
+    put target/blocked "a file"
+    local folder
+    folder=$(native "$target")
+    run_moravel <<EOS
+click 1001
+folder $folder
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
+    expect_file target/ok.txt "new ok"
+    expect_file target/blocked "a file"
+    expect_file target/extra.ini "extra"
+    # The last step remembered the folder.
+    run_moravel <<<"dump"
+    expect_line "$(dialog_dump "$folder$(sep)" disabled "" | sed -n 3p)"
+}
+
+# A protected file that cannot be copied fails the run's end message as well.
+case_protected_copy_failure() {
+    command_file ":WIN32"
+    put pkg/files/app.exe "new app"
+    put pkg/NoUpdateFiles/blocked/y.ini "y"
+    put target/blocked "a file"
+    run_moravel <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
+    expect_file target/app.exe "new app"
+}
+
+case_no_command_file() {
+    put pkg/files/app.exe "new app"
+    run_moravel </dev/null
+    expect_transcript "$T_OPEN" "$T_NO_COMMAND_FILE" 'dialog 102 end 1'
+}
+
+# The empty-folder block acts while the dialog starts, even when the user then cancels; lines
+# that leave the files folder are passed over.
+case_empty_folder_block() {
+    command_file ":WIN32" ":EMPTY_DIR_LIST_START" "logs" '..\outside' "" ":EMPTY_DIR_LIST_END"
+    put pkg/files/logs/a.log "a"
+    put pkg/files/logs/keep/b.log "b"
+    put pkg/files/top.txt "top"
+    put pkg/outside/precious.txt "mine"
+    run_moravel <<<"key ESCAPE"
+    expect_transcript "$T_OPEN" 'dialog 102 end 2'
+    expect_absent pkg/files/logs/a.log
+    expect_file pkg/files/logs/keep/b.log "b"
+    expect_file pkg/files/top.txt "top"
+    expect_file pkg/outside/precious.txt "mine"
+}

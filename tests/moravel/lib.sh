@@ -1,0 +1,115 @@
+# Helpers for Moravel's end-to-end cases: a package folder with a copy of the program in it, a
+# target folder, a dialog script, and checks on the transcript and the files.
+#
+# Environment: MORAVEL_EXE (the program), MORAVEL_WORK (a folder for scratch files),
+# MORAVEL_WINE=1 to run the Windows program under Wine (WINEPREFIX set by the caller).
+set -euo pipefail
+
+: "${MORAVEL_EXE:?MORAVEL_EXE must name the program}"
+: "${MORAVEL_WORK:?MORAVEL_WORK must name a scratch folder}"
+wine_mode=${MORAVEL_WINE:-0}
+
+mkdir -p "$MORAVEL_WORK"
+work=$(mktemp -d "$MORAVEL_WORK/case.XXXXXX")
+pkg=$work/pkg
+target=$work/target
+mkdir -p "$pkg" "$target"
+cp "$MORAVEL_EXE" "$pkg/"
+exe_name=$(basename "$MORAVEL_EXE")
+export MORAVEL_REGISTRY_DIR=$work/registry  # the Linux registry store of this case
+failures=0
+
+cleanup() {
+    chmod -R u+w "$work" 2>/dev/null || true
+    if [ "$failures" -eq 0 ]; then rm -rf "$work"; else echo "(scratch files kept in $work)"; fi
+}
+trap cleanup EXIT
+
+# The path as the program sees it.
+native() {
+    if [ "$wine_mode" = 1 ]; then winepath -w "$1" 2>/dev/null; else printf '%s\n' "$1"; fi
+}
+# The separator the program builds paths with.
+sep() { if [ "$wine_mode" = 1 ]; then printf '\\'; else printf '/'; fi; }
+
+# command_file LINES...: writes command.mrv with CR LF line ends.
+command_file() {
+    : >"$pkg/command.mrv"
+    for line in "$@"; do printf '%s\r\n' "$line" >>"$pkg/command.mrv"; done
+}
+
+# put FILE CONTENT: a file below $work (folders created).
+put() {
+    mkdir -p "$(dirname "$work/$1")"
+    printf '%s' "$2" >"$work/$1"
+}
+
+# run_moravel: runs the program with the dialog script read from stdin; transcript in $work/out.txt.
+run_moravel() {
+    cat >"$work/script.txt"
+    local status=0
+    if [ "$wine_mode" = 1 ]; then
+        (cd "$work" && DIALOG_SCRIPT=$(native "$work/script.txt") WINEDEBUG=-all \
+            wine "$pkg/$exe_name" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
+        tr -d '\r' <"$work/out.raw" >"$work/out.txt"
+    else
+        (cd "$work" && DIALOG_SCRIPT="$work/script.txt" "$pkg/$exe_name" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+    fi
+    echo "--- transcript"
+    cat "$work/out.txt"
+    if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
+    if [ "$status" -ne 0 ]; then fail "the program exited with status $status"; fi
+}
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Transcript lines are compared whole.
+expect_line() { grep -Fxq -- "$1" "$work/out.txt" || fail "missing transcript line: $1"; }
+expect_no_line() { if grep -Fxq -- "$1" "$work/out.txt"; then fail "unexpected transcript line: $1"; fi; }
+# The transcript from its first line, exactly.
+expect_transcript() {
+    if ! diff -u <(printf '%s\n' "$@") "$work/out.txt"; then fail "transcript differs"; fi
+}
+expect_file() { # PATH CONTENT
+    if [ ! -f "$work/$1" ]; then fail "missing file $1"; return; fi
+    [ "$(cat "$work/$1")" = "$2" ] || fail "$1 holds '$(cat "$work/$1")', expected '$2'"
+}
+expect_folder() { [ -d "$work/$1" ] || fail "missing folder $1"; }
+expect_absent() { [ ! -e "$work/$1" ] || fail "$1 should not exist"; }
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "passed"
+}
+
+# Transcript texts of the program.
+readonly T_OPEN='dialog 102 open "Moravel"'
+readonly T_PICKER='folder-picker "インストール先のフォルダを選択して下さい。"'
+readonly T_FINISHED='message "終了しました"'
+readonly T_COPY_FAILED='message error "エラー： ファイルのコピーに失敗しました"'
+readonly T_NO_FOLDER='message "インストール先フォルダが選択されていません"'
+readonly T_NO_PREVIOUS='message "エラー： 指定フォルダに旧バージョンが有りません"'
+readonly T_NO_COMMAND_FILE='message "エラー： コマンドファイルが有りません"'
+readonly T_OS_32BIT='message "エラー： ご使用のＯＳは３２ビットです"'
+readonly T_NOTICE='ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です'
+
+# A text as the transcript quotes it.
+quoted() {
+    local s=${1//\\/\\\\}
+    s=${s//\"/\\\"}
+    printf '"%s"' "$s"
+}
+
+# The dump of the installer dialog: edit box text, browse button state, notice text.
+dialog_dump() { # FOLDER_TEXT enabled|disabled NOTICE
+    printf '%s\n' 'control 1 button enabled "開始"' 'control 2 button enabled "キャンセル"' \
+        "control 1000 edit enabled $(quoted "$1")" 'control -1 static enabled "インストール先フォルダ"' \
+        "control 1001 button $2 \"インストール先フォルダを選択する\"" "control 1002 static enabled $(quoted "$3")"
+}
+readonly NO_FOLDER_TEXT='インストール先フォルダが選択されていません'
