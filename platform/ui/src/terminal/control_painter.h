@@ -1,0 +1,35 @@
+#pragma once
+// Draws one control of a dialog in its cells.
+#include "terminal/canvas.h"
+#include "terminal/control_state.h"
+#include "terminal/dialog_geometry.h"
+
+namespace ui::terminal {
+
+struct PaintContext {
+    Canvas& canvas;
+    const DialogGeometry& geometry;
+};
+
+struct CursorSpot {
+    bool shown = false;
+    int row = 0, col = 0;
+};
+
+// `marked`: the button Enter would press (the focused push button, else the default one).
+void PaintButton(PaintContext& pc, const ControlState& c, bool focused, bool marked);
+void PaintStaticText(PaintContext& pc, const ControlState& c);
+void PaintGroupBox(PaintContext& pc, const ControlState& c);
+void PaintIconPlaceholder(PaintContext& pc, const ControlState& c);
+// Draws the text of `edit` in `r`, scrolled to its caret; returns where the caret is when focused.
+CursorSpot PaintEditText(Canvas& canvas, const Rect& r, EditBuffer& edit, bool focused, bool enabled);
+// Scrolls the edit box to its caret; returns where the caret is when the box has the focus.
+CursorSpot PaintEditBox(PaintContext& pc, ControlState& c, bool focused);
+void PaintListBox(PaintContext& pc, ControlState& c, bool focused);
+// The rows a list box shows its entries in (for paging).
+int ListRows(const DialogGeometry& geometry, const ControlState& c);
+
+// The text of a button as drawn: "[ OK ]", or "< OK >" when marked, tighter when short of room.
+std::wstring ButtonFace(std::wstring_view text, int cells, bool marked);
+
+}  // namespace ui::terminal

@@ -1,0 +1,353 @@
+#include "terminal/dialog_window.h"
+
+#include "terminal/canvas.h"
+#include "terminal/curses_wide.h"
+#include "terminal/dialog_geometry.h"
+#include "terminal/modal_loop.h"
+#include "terminal/palette.h"
+#include "terminal/terminal_session.h"
+#include "terminal/text_cells.h"
+#include "ui/app.h"
+
+namespace ui::terminal {
+
+namespace {
+
+constexpr unsigned kCommandClose = 0xF060;  // SC_CLOSE
+constexpr char kCloseText[] = "閉じる(&C)";
+
+DialogGeometry GeometryOf(const DialogTemplate& t) { return DialogGeometry(t.width, t.height, LINES, COLS); }
+
+std::span<const KeyBinding> KeysOf(const ControlState& c) {
+    switch (c.tpl->kind) {
+        case ControlKind::Button: return kButtonKeys;
+        case ControlKind::Edit: return c.tpl->multiLine && c.tpl->wantReturn ? kNewLineEditKeys : kEditKeys;
+        case ControlKind::List: return kListKeys;
+        default: return {};
+    }
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate)
+    : dialog_(dialog), template_(dialogTemplate) {
+    controls_.reserve(template_.controls.size());
+    for (const auto& control : template_.controls) controls_.emplace_back(control);
+    if (template_.hasSystemMenu) systemMenu_.push_back({kCommandClose, kCloseText, false});
+}
+
+DialogWindow::~DialogWindow() = default;
+
+int DialogWindow::RunModal() {
+    if (!OpenLayer(*this)) return -1;
+    dialog_.AttachWindow(this);
+    // Shown only after initialisation, as Windows does: a message box from OnInitDialog stands alone.
+    if (dialog_.OnInitDialog() || focus_ < 0) FocusFirst();
+    visible_ = true;
+    RunModalLoop([this] { return ended_; }, [this](const Key& key) { HandleKey(key); });
+    visible_ = false;
+    for (auto& control : controls_) {
+        if (control.view) control.view->Release();
+    }
+    CloseLayer(*this);
+    dialog_.AttachWindow(nullptr);
+    return code_;
+}
+
+// --- WindowBackend -------------------------------------------------------
+
+void DialogWindow::End(int code) {
+    ended_ = true;
+    code_ = code;
+}
+
+void DialogWindow::Enable(int controlId, bool enable) {
+    ControlState* control = Find(controlId);
+    if (control == nullptr) return;
+    control->enabled = enable;
+    // A disabled control cannot keep the keyboard focus.
+    if (!enable && Focused() == control) MoveFocus(+1);
+    if (!enable && Focused() == control) focus_ = -1;
+}
+
+bool DialogWindow::IsEnabled(int controlId) const {
+    const ControlState* control = Find(controlId);
+    return control != nullptr && control->enabled;
+}
+
+void DialogWindow::SetText(int controlId, const std::string& utf8Text) {
+    ControlState* control = Find(controlId);
+    if (control == nullptr) return;
+    if (control->tpl->kind == ControlKind::Edit) {
+        control->edit.SetText(utf8Text);
+    } else {
+        control->text = utf8Text;
+    }
+}
+
+std::string DialogWindow::GetText(int controlId) const {
+    const ControlState* control = Find(controlId);
+    if (control == nullptr) return {};
+    switch (control->tpl->kind) {
+        case ControlKind::Edit: return control->edit.Text();
+        case ControlKind::List: return {};  // a list box has no window text
+        default: return control->text;
+    }
+}
+
+void DialogWindow::AddListString(int controlId, const std::string& utf8Text) {
+    ControlState* control = Find(controlId);
+    if (control == nullptr || control->tpl->kind != ControlKind::List) return;
+    control->list.Add(utf8Text);
+}
+
+int DialogWindow::FocusedControlId() const {
+    // While a box or another dialog is open over this one, none of its controls has the focus.
+    if (focus_ < 0 || !visible_ || !IsTopLayer(*this)) return 0;
+    return controls_[focus_].tpl->id;
+}
+
+void DialogWindow::SetWaitCursor(bool on) { SetBusy(on); }
+
+void DialogWindow::AppendSystemMenuItem(unsigned command, const std::string& utf8Text) {
+    systemMenu_.push_back({0, {}, true});
+    systemMenu_.push_back({command, utf8Text, false});
+}
+
+// --- drawing -------------------------------------------------------------
+
+void DialogWindow::Draw() {
+    if (!visible_) return;
+    const DialogGeometry geometry = GeometryOf(template_);
+    const Rect frame = geometry.Frame();
+    Canvas frameCanvas(frame);
+    frameCanvas.Fill(frame, Look(Role::Dialog));
+    frameCanvas.Frame(frame, Look(Role::Dialog));
+    const std::wstring caption = WideFromUtf8(template_.caption);
+    if (!caption.empty() && frame.cols > 6) {
+        frameCanvas.Text(frame.row, frame.col + 2, L" " + ClipToCells(caption, frame.cols - 6) + L" ",
+                         frame.cols - 4, Look(Role::Caption));
+    }
+    if (!painting_) {
+        painting_ = true;
+        dialog_.OnPaint();  // the dialog's own painting comes before its controls, as on Windows
+        painting_ = false;
+    }
+
+    Canvas client(geometry.Client());
+    PaintContext pc{client, geometry};
+    const int marked = MarkedButton();
+    cursor_ = {};
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        ControlState& control = controls_[i];
+        const bool focused = static_cast<int>(i) == focus_;
+        if (!control.IsVisible()) continue;
+        switch (control.tpl->kind) {
+            case ControlKind::Button:
+                PaintButton(pc, control, focused, control.tpl->id == marked);
+                break;
+            case ControlKind::Edit: {
+                const CursorSpot spot = PaintEditBox(pc, control, focused);
+                if (spot.shown) cursor_ = spot;
+                break;
+            }
+            case ControlKind::Static: PaintStaticText(pc, control); break;
+            case ControlKind::Group: PaintGroupBox(pc, control); break;
+            case ControlKind::List: PaintListBox(pc, control, focused); break;
+            case ControlKind::Icon: PaintIconPlaceholder(pc, control); break;
+        }
+    }
+}
+
+void DialogWindow::PlaceCursor() {
+    if (!cursor_.shown) return;
+    curs_set(1);
+    move(cursor_.row, cursor_.col);
+}
+
+// --- keys ----------------------------------------------------------------
+
+void DialogWindow::HandleKey(const Key& key) {
+    // The program sees every key-down first and may swallow it.
+    const int virtualKey = VirtualKeyOf(key);
+    CWinApp* app = CWinApp::Current();
+    if (virtualKey != 0 && app != nullptr && app->PreTranslateKeyDown(virtualKey)) return;
+    if (ended_) return;
+
+    Action action = Action::None;
+    if (ControlState* focused = Focused(); focused != nullptr && focused->enabled) {
+        action = ActionFor(KeysOf(*focused), key.name);
+    }
+    if (action == Action::None) action = ActionFor(kDialogKeys, key.name);
+    Perform(action, key);
+}
+
+void DialogWindow::Perform(Action action, const Key& key) {
+    ControlState* focused = Focused();
+    switch (action) {
+        case Action::None: return;
+        case Action::NextControl: MoveFocus(+1); return;
+        case Action::PreviousControl: MoveFocus(-1); return;
+        case Action::Cancel: dialog_.OnCancel(); return;
+        case Action::SystemMenu: OpenSystemMenu(); return;
+        case Action::Enter:
+            // Enter presses the focused push button, or else the default one.
+            if (focused != nullptr && focused->IsPushButton()) {
+                PressButton(focused->tpl->id);
+            } else {
+                PressDefault();
+            }
+            return;
+        case Action::Press:
+            if (focused != nullptr) PressButton(focused->tpl->id);
+            return;
+        case Action::ItemUp:
+        case Action::ItemDown:
+        case Action::ItemPageUp:
+        case Action::ItemPageDown:
+        case Action::ItemFirst:
+        case Action::ItemLast:
+            if (focused != nullptr) ListAction(*focused, action);
+            return;
+        default:
+            if (focused != nullptr) EditAction(*focused, action, key);
+            return;
+    }
+}
+
+void DialogWindow::EditAction(ControlState& control, Action action, const Key& key) {
+    EditBuffer& edit = control.edit;
+    const Rect cells = GeometryOf(template_).Cells(*control.tpl);
+    const int page = control.tpl->multiLine ? cells.rows : 1;
+    bool refused = false;
+    switch (action) {
+        case Action::Type: refused = !edit.Type(key.ch); break;
+        case Action::NewLine: refused = !edit.NewLine(); break;
+        case Action::DeleteBefore: refused = !edit.Backspace(); break;
+        case Action::DeleteAfter: refused = !edit.Delete(); break;
+        case Action::CaretLeft: edit.Left(); break;
+        case Action::CaretRight: edit.Right(); break;
+        case Action::CaretUp: edit.Up(); break;
+        case Action::CaretDown: edit.Down(); break;
+        case Action::CaretHome: edit.Home(); break;
+        case Action::CaretEnd: edit.End(); break;
+        case Action::CaretPageUp: edit.PageUp(page); break;
+        case Action::CaretPageDown: edit.PageDown(page); break;
+        default: break;
+    }
+    if (refused && edit.Style().readOnly) beep();
+}
+
+void DialogWindow::ListAction(ControlState& control, Action action) {
+    const int rows = std::max(1, ListRows(GeometryOf(template_), control));
+    ListModel& list = control.list;
+    switch (action) {
+        case Action::ItemUp: list.MoveCaret(-1, rows); break;
+        case Action::ItemDown: list.MoveCaret(+1, rows); break;
+        case Action::ItemPageUp: list.MoveCaret(-rows, rows); break;
+        case Action::ItemPageDown: list.MoveCaret(+rows, rows); break;
+        case Action::ItemFirst: list.CaretToEnd(false, rows); break;
+        case Action::ItemLast: list.CaretToEnd(true, rows); break;
+        default: break;
+    }
+}
+
+// --- focus and buttons -----------------------------------------------------
+
+ControlState* DialogWindow::Find(int controlId) {
+    for (auto& control : controls_) {
+        if (control.tpl->id == controlId) return &control;
+    }
+    return nullptr;
+}
+
+const ControlState* DialogWindow::Find(int controlId) const {
+    for (const auto& control : controls_) {
+        if (control.tpl->id == controlId) return &control;
+    }
+    return nullptr;
+}
+
+ControlState* DialogWindow::Focused() { return focus_ >= 0 ? &controls_[focus_] : nullptr; }
+
+void DialogWindow::FocusFirst() {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i].IsTabStop()) {
+            SetFocusIndex(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void DialogWindow::MoveFocus(int step) {
+    const int count = static_cast<int>(controls_.size());
+    if (count == 0) return;
+    int index = focus_ < 0 ? (step > 0 ? -1 : 0) : focus_;
+    for (int tried = 0; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (controls_[index].IsTabStop()) {
+            SetFocusIndex(index);
+            return;
+        }
+    }
+}
+
+void DialogWindow::SetFocusIndex(int index) {
+    focus_ = index;
+    // An edit box reached from the keyboard has its whole text selected, so typing replaces it.
+    if (controls_[index].tpl->kind == ControlKind::Edit) controls_[index].edit.SelectAll();
+}
+
+int DialogWindow::DefaultButtonId() const {
+    for (const auto& control : controls_) {
+        if (control.IsPushButton() && control.tpl->isDefault) return control.tpl->id;
+    }
+    return IDOK;
+}
+
+int DialogWindow::MarkedButton() const {
+    if (focus_ >= 0 && controls_[focus_].IsPushButton()) return controls_[focus_].tpl->id;
+    const ControlState* control = Find(DefaultButtonId());
+    return control != nullptr && control->IsPushButton() ? control->tpl->id : 0;
+}
+
+void DialogWindow::PressButton(int controlId) {
+    const ControlState* control = Find(controlId);
+    if (control == nullptr || !control->enabled) return;  // a disabled button does nothing
+    Activate(controlId);
+}
+
+void DialogWindow::PressDefault() {
+    const int id = DefaultButtonId();
+    const ControlState* control = Find(id);
+    if (control != nullptr && !control->enabled) {
+        beep();
+        return;
+    }
+    Activate(id);
+}
+
+void DialogWindow::Activate(int controlId) {
+    if (controlId == IDOK) {
+        dialog_.OnOK();
+    } else if (controlId == IDCANCEL) {
+        dialog_.OnCancel();
+    } else {
+        dialog_.OnClicked(controlId);
+    }
+}
+
+void DialogWindow::OpenSystemMenu() {
+    if (!template_.hasSystemMenu || systemMenu_.empty()) return;
+    const Rect frame = GeometryOf(template_).Frame();
+    const auto command = RunPopupMenu(systemMenu_, frame.row + 1, frame.col + 1);
+    if (!command) return;
+    if (dialog_.OnSysCommand(*command)) return;
+    if (*command == kCommandClose) {
+        // Closing is cancelling, unless the Cancel button is there and disabled (as on Windows).
+        const ControlState* cancel = Find(IDCANCEL);
+        if (cancel == nullptr || cancel->enabled) dialog_.OnCancel();
+    }
+}
+
+}  // namespace ui::terminal

@@ -1,0 +1,78 @@
+#pragma once
+// A dialog of the program drawn in the terminal and run modally: the window that CDialog talks to.
+#include <string>
+#include <vector>
+
+#include "terminal/control_painter.h"
+#include "terminal/control_state.h"
+#include "terminal/key_bindings.h"
+#include "terminal/layer.h"
+#include "terminal/popup_menu.h"
+#include "ui/dialog.h"
+#include "ui/dialog_template.h"
+#include "ui/window_backend.h"
+
+namespace ui::terminal {
+
+class DialogWindow final : public WindowBackend, public Layer {
+public:
+    DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate);
+    ~DialogWindow() override;
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
+
+    // Attaches itself to the dialog, initialises it, runs until it ends; -1 without a terminal.
+    int RunModal();
+
+    // WindowBackend
+    void End(int code) override;
+    void Enable(int controlId, bool enable) override;
+    bool IsEnabled(int controlId) const override;
+    void SetText(int controlId, const std::string& utf8Text) override;
+    std::string GetText(int controlId) const override;
+    void AddListString(int controlId, const std::string& utf8Text) override;
+    int FocusedControlId() const override;
+    void SetWaitCursor(bool on) override;
+    // A terminal has no icons: setting and drawing one does nothing, and the dialog is never
+    // minimised. The icon control of a template shows a placeholder instead.
+    void SetIcon(int iconId) override { (void)iconId; }
+    void AppendSystemMenuItem(unsigned command, const std::string& utf8Text) override;
+    bool IsMinimized() const override { return false; }
+    void DrawIconCentered(int iconId) override { (void)iconId; }
+
+    // Layer
+    void Draw() override;
+    void PlaceCursor() override;
+
+private:
+    ControlState* Find(int controlId);
+    const ControlState* Find(int controlId) const;
+    ControlState* Focused();
+    int MarkedButton() const;
+    int DefaultButtonId() const;
+
+    void HandleKey(const Key& key);
+    void Perform(Action action, const Key& key);
+    void EditAction(ControlState& control, Action action, const Key& key);
+    void ListAction(ControlState& control, Action action);
+    void FocusFirst();
+    void MoveFocus(int step);
+    void SetFocusIndex(int index);
+    void PressButton(int controlId);
+    void PressDefault();
+    void Activate(int controlId);
+    void OpenSystemMenu();
+
+    CDialog& dialog_;
+    DialogTemplate template_;
+    std::vector<ControlState> controls_;
+    std::vector<MenuEntry> systemMenu_;
+    int focus_ = -1;  // index into controls_
+    bool visible_ = false;
+    bool ended_ = false;
+    bool painting_ = false;
+    int code_ = IDCANCEL;
+    CursorSpot cursor_;
+};
+
+}  // namespace ui::terminal

@@ -1,0 +1,79 @@
+#include "terminal/key_bindings.h"
+
+namespace ui::terminal {
+
+namespace {
+
+constexpr KeyBinding kDialog[] = {
+    {KeyName::Tab, Action::NextControl},
+    {KeyName::BackTab, Action::PreviousControl},
+    {KeyName::Escape, Action::Cancel},
+    {KeyName::AltSpace, Action::SystemMenu},
+    {KeyName::Enter, Action::Enter},
+};
+
+constexpr KeyBinding kButton[] = {
+    {KeyName::Space, Action::Press},
+    {KeyName::Left, Action::PreviousControl},
+    {KeyName::Up, Action::PreviousControl},
+    {KeyName::Right, Action::NextControl},
+    {KeyName::Down, Action::NextControl},
+};
+
+constexpr KeyBinding kEdit[] = {
+    {KeyName::Char, Action::Type},
+    {KeyName::Space, Action::Type},
+    {KeyName::Backspace, Action::DeleteBefore},
+    {KeyName::Delete, Action::DeleteAfter},
+    {KeyName::Left, Action::CaretLeft},
+    {KeyName::Right, Action::CaretRight},
+    {KeyName::Up, Action::CaretUp},
+    {KeyName::Down, Action::CaretDown},
+    {KeyName::Home, Action::CaretHome},
+    {KeyName::End, Action::CaretEnd},
+    {KeyName::PageUp, Action::CaretPageUp},
+    {KeyName::PageDown, Action::CaretPageDown},
+};
+
+// Enter starts a new line; every other key as in kEdit.
+constexpr KeyBinding kNewLineEdit[] = {
+    {KeyName::Enter, Action::NewLine},
+    {KeyName::Char, Action::Type},
+    {KeyName::Space, Action::Type},
+    {KeyName::Backspace, Action::DeleteBefore},
+    {KeyName::Delete, Action::DeleteAfter},
+    {KeyName::Left, Action::CaretLeft},
+    {KeyName::Right, Action::CaretRight},
+    {KeyName::Up, Action::CaretUp},
+    {KeyName::Down, Action::CaretDown},
+    {KeyName::Home, Action::CaretHome},
+    {KeyName::End, Action::CaretEnd},
+    {KeyName::PageUp, Action::CaretPageUp},
+    {KeyName::PageDown, Action::CaretPageDown},
+};
+
+constexpr KeyBinding kList[] = {
+    {KeyName::Up, Action::ItemUp},
+    {KeyName::Down, Action::ItemDown},
+    {KeyName::PageUp, Action::ItemPageUp},
+    {KeyName::PageDown, Action::ItemPageDown},
+    {KeyName::Home, Action::ItemFirst},
+    {KeyName::End, Action::ItemLast},
+};
+
+}  // namespace
+
+const std::span<const KeyBinding> kDialogKeys{kDialog};
+const std::span<const KeyBinding> kButtonKeys{kButton};
+const std::span<const KeyBinding> kEditKeys{kEdit};
+const std::span<const KeyBinding> kNewLineEditKeys{kNewLineEdit};
+const std::span<const KeyBinding> kListKeys{kList};
+
+Action ActionFor(std::span<const KeyBinding> table, KeyName key) {
+    for (const auto& binding : table) {
+        if (binding.key == key) return binding.action;
+    }
+    return Action::None;
+}
+
+}  // namespace ui::terminal

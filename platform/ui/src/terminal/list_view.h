@@ -1,0 +1,35 @@
+#pragma once
+// Shows a ListModel on the screen through the curses menu library: one menu item per entry, the
+// caret as the menu's current item, the model's top entry as the menu's top row.
+#include <string>
+#include <vector>
+
+#include "terminal/canvas.h"
+#include "terminal/curses_wide.h"
+#include "terminal/list_model.h"
+
+#include <menu.h>
+
+namespace ui::terminal {
+
+class ListView {
+public:
+    ListView() = default;
+    ~ListView();
+    ListView(const ListView&) = delete;
+    ListView& operator=(const ListView&) = delete;
+
+    // Draws the entries of `model` into `area` (already clipped to the screen by the caller's
+    // canvas); the caret entry is highlighted when `focused`.
+    void Paint(const Canvas& canvas, const Rect& area, const ListModel& model, bool focused,
+               bool enabled);
+    void Release();
+
+private:
+    MENU* menu_ = nullptr;
+    WINDOW* sub_ = nullptr;
+    std::vector<ITEM*> items_;
+    std::vector<std::string> names_;  // the items point into these
+};
+
+}  // namespace ui::terminal
