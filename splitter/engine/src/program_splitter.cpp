@@ -12,8 +12,6 @@ namespace tesslin {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 256 * 1024;
-
 char AddressOf(const std::string& programAddress) {
     return programAddress.empty() ? '\0' : programAddress.front();
 }
@@ -27,7 +25,7 @@ std::string ProgramComment(int number) {
 }  // namespace
 
 ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFile& input,
-                                 platform::TextFile& remainder, CFifo& fileList)
+                                 platform::TextFile& remainder, CFifo& fileList, std::size_t blockSize)
     : settings_(settings),
       input_(input),
       remainder_(remainder),
@@ -40,8 +38,8 @@ ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFi
       endFinder_(settings.endCode),
       leadFinder_(address_ == '\0' ? '\n' : address_),
       context_(std::max(settings.returnCode.size(), settings.endCode.size())),
-      // Room for a whole code beside the kept context, whatever the codes' length.
-      capacity_(std::max(kBlockSize, 4 * context_)),
+      // Room for a whole line head, and for a whole code beside the kept context.
+      capacity_(std::max({blockSize, 2 * kLineHeadSize, 4 * context_})),
       buffer_(new char[capacity_]) {
     if (context_ > 0) --context_;
 }

@@ -17,9 +17,12 @@ namespace tesslin {
 
 class ProgramSplitter {
 public:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
     // `fileList` receives the path of every program file created, as a text to free with FreePathText.
+    // `blockSize` is how much input is scanned at a time (grown where a line head or a code needs more).
     ProgramSplitter(const SplitSettings& settings, platform::TextFile& input, platform::TextFile& remainder,
-                    CFifo& fileList);
+                    CFifo& fileList, std::size_t blockSize = kBlockSize);
     ProgramSplitter(const ProgramSplitter&) = delete;
     ProgramSplitter& operator=(const ProgramSplitter&) = delete;
 

@@ -1,0 +1,49 @@
+#pragma once
+// Files and folders for the engine tests, and a stand-in for the user.
+#include <string>
+#include <vector>
+
+#include "tesslin/split_programs.h"
+
+namespace tesslin::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string PathOf(const std::string& name) const;  // joined with the platform's separator
+    std::vector<std::string> Names() const;             // entries, sorted
+
+private:
+    std::string path_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+void MakeFolder(const std::string& path);
+
+// Folder of the sample NC files copied beside the test executable.
+std::string SamplesFolder();
+
+// What a file written in text mode holds for `text`: every LF as CR LF.
+std::string OnDisk(const std::string& text);
+
+// Answers the file-open dialog from a list and records what the file list showed.
+class RecordingInteraction : public SplitInteraction {
+public:
+    std::vector<std::string> answers;  // paths to pick, in order; when none is left, Cancel
+    int pickCount = 0;
+    bool listShown = false;
+    std::vector<std::string> listed;  // texts taken out of the list, oldest first
+
+    bool PickInputFile(std::string& path) override;
+    void ShowFileList(CFifo& fileList) override;
+};
+
+}  // namespace tesslin::test
