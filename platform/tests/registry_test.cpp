@@ -1,0 +1,81 @@
+// Registry keys and REG_SZ values as the installer uses them. Each test works below a key of
+// its own under HKEY_CURRENT_USER\Software\MoravelPlatformTests.
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+using platform::RegistryKey;
+using platform::RootKey;
+
+std::string UniqueKey() {
+    static std::atomic<unsigned> counter{0};
+    return "Software\\MoravelPlatformTests\\Run" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
+           std::to_string(counter++);
+}
+
+TEST(Registry, CreatedKeyHoldsStringValues) {
+    const std::string path = UniqueKey() + "\\Maker\\App";
+    RegistryKey key;
+    EXPECT_FALSE(key.Open(RootKey::CurrentUser, path));
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, path));  // every missing level
+    EXPECT_TRUE(key.SetString("DIR", "C:\\App\\"));
+    key.Close();
+
+    ASSERT_TRUE(key.Open(RootKey::CurrentUser, path));
+    std::uint32_t size = 0;
+    ASSERT_TRUE(key.QueryValueSize("DIR", size));
+    EXPECT_EQ(size, 8u);  // with its terminating null
+    std::string data;
+    ASSERT_TRUE(key.QueryValue("DIR", data));
+    EXPECT_EQ(data, std::string("C:\\App\\\0", 8));
+    EXPECT_FALSE(key.QueryValue("Absent", data));
+    EXPECT_FALSE(key.QueryValueSize("Absent", size));
+}
+
+TEST(Registry, NamesCompareWithoutCase) {
+    const std::string path = UniqueKey();
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, path + "\\Maker\\App"));
+    EXPECT_TRUE(key.SetString("Dir", "first"));
+    EXPECT_TRUE(key.SetString("DIR", "second"));  // the same value
+    key.Close();
+
+    ASSERT_TRUE(key.Open(RootKey::CurrentUser, path + "\\MAKER\\app"));
+    std::string data;
+    ASSERT_TRUE(key.QueryValue("dir", data));
+    EXPECT_EQ(data, std::string("second\0", 7));
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, path + "\\maker\\APP"));  // opens the existing key
+    ASSERT_TRUE(key.QueryValue("dIr", data));
+    EXPECT_EQ(data, std::string("second\0", 7));
+}
+
+TEST(Registry, DefaultValueAndDoubleByteText) {
+    const std::string path = UniqueKey();
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, path));
+    const std::string folder = "C:\\\x83\x5C\x95\x5C\\bin \"quoted\"";  // C:\ソ表\bin "quoted"
+    EXPECT_TRUE(key.SetString("", folder));
+    EXPECT_TRUE(key.SetString("Path", "x"));
+    key.Close();
+    ASSERT_TRUE(key.Open(RootKey::CurrentUser, path));
+    std::string data;
+    ASSERT_TRUE(key.QueryValue("", data));
+    EXPECT_EQ(data, folder + '\0');
+}
+
+TEST(Registry, PerformanceAndDynDataRootsRefuseSubkeys) {
+    for (RootKey root : {RootKey::PerformanceData, RootKey::PerformanceText, RootKey::PerformanceNlsText,
+                         RootKey::DynData}) {
+        RegistryKey key;
+        EXPECT_FALSE(key.Create(root, "Software\\MoravelPlatformTests")) << static_cast<int>(root);
+        EXPECT_FALSE(key.Open(root, "Software")) << static_cast<int>(root);
+    }
+}
+
+}  // namespace
