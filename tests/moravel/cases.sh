@@ -103,6 +103,9 @@ EOS
 
 # The processor-width notice on a 64-bit system, by what the package declares.
 case_width_notice() {
+    if [ "$wine_mode" != 1 ]; then
+        case $(uname -m) in *64*) ;; *) skip "this machine is not a 64-bit one" ;; esac
+    fi
     local lines declared expected
     for declared in "none" ":WIN32" ":X64" ":WIN32 :X64"; do
         if [ "$declared" = none ]; then command_file ":END_MESSAGE_OFF"; else command_file "$declared"; fi
@@ -111,6 +114,25 @@ case_width_notice() {
         [ "$declared" = none ] && expected=$T_NOTICE
         lines=$(dialog_dump "$NO_FOLDER_TEXT" enabled "$expected")
         expect_transcript "$T_OPEN" "$lines" 'dialog 102 end 2'
+    done
+}
+
+# On a 32-bit system (Linux: a 32-bit personality makes uname report i686) a package for 64-bit
+# systems is refused after the empty-folder block has acted; other packages get no notice.
+case_width_refusal() {
+    [ "$wine_mode" = 1 ] && skip "the shared Wine prefix is a 64-bit one"
+    command -v setarch >/dev/null || skip "setarch is missing"
+    export RUN_PREFIX="setarch i686"
+    put pkg/files/logs/a.log "a"
+    command_file ":X64" ":EMPTY_DIR_LIST_START" "logs" ":EMPTY_DIR_LIST_END"
+    run_moravel <<<"dump"
+    expect_transcript "$T_OPEN" "$T_OS_32BIT" 'dialog 102 end 1'
+    expect_absent pkg/files/logs/a.log
+    local declared
+    for declared in ":WIN32" ":END_MESSAGE_OFF"; do
+        command_file "$declared"
+        run_moravel <<<"dump"
+        expect_transcript "$T_OPEN" "$(dialog_dump "$NO_FOLDER_TEXT" enabled "")" 'dialog 102 end 2'
     done
 }
 

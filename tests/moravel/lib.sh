@@ -53,7 +53,8 @@ run_moravel() {
             wine "$pkg/$exe_name" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
         tr -d '\r' <"$work/out.raw" >"$work/out.txt"
     else
-        (cd "$work" && DIALOG_SCRIPT="$work/script.txt" "$pkg/$exe_name" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+        # RUN_PREFIX: a command to run the program under, such as "setarch i686".
+        (cd "$work" && DIALOG_SCRIPT="$work/script.txt" ${RUN_PREFIX:-} "$pkg/$exe_name" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
     fi
     echo "--- transcript"
     cat "$work/out.txt"
@@ -79,6 +80,12 @@ expect_file() { # PATH CONTENT
 }
 expect_folder() { [ -d "$work/$1" ] || fail "missing folder $1"; }
 expect_absent() { [ ! -e "$work/$1" ] || fail "$1 should not exist"; }
+
+# Ends the case as skipped (ctest: SKIP_RETURN_CODE 77).
+skip() {
+    echo "skipped: $*"
+    exit 77
+}
 
 finish() {
     if [ "$failures" -ne 0 ]; then
