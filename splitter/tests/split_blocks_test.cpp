@@ -108,6 +108,19 @@ TEST(SplitBlocksTest, RandomInputsMatchTheLineModel) {
     }
 }
 
+// A start line cut by a block border at any place: its lead byte and its number are still read whole.
+TEST(SplitBlocksTest, StartLineCutByABlockBorder) {
+    const std::size_t block = 1022;
+    for (const std::string start : {"  O12345 (A)\n", "\t\t   \tO-77\n"}) {
+        for (std::size_t at = block - start.size() - 1; at <= block + 1; ++at) {
+            SCOPED_TRACE(start + " at " + std::to_string(at));
+            const std::string input = std::string(at - 1, 'X') + "\n" + start + "A\nM30\nB\n";
+            ExpectSameAsModel(input, test::DefaultSettings(), block);
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // Through the whole run with its own block size: a code split by the first block border, and a
 // large input of many blocks.
 TEST(SplitBlocksTest, FullRunAcrossBlockBorders) {
