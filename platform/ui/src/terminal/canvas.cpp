@@ -18,6 +18,46 @@ Rect ScreenRect() { return {0, 0, LINES, COLS}; }
 
 Canvas::Canvas(Rect clip) : clip_(Intersect(clip, ScreenRect())) {}
 
+namespace {
+
+wchar_t CharAt(int row, int col) {
+    cchar_t cell;
+    if (mvin_wch(row, col, &cell) == ERR) return L' ';
+    wchar_t wch[CCHARW_MAX + 1] = {};
+    attr_t attrs = 0;
+    short pair = 0;
+    if (getcchar(&cell, wch, &attrs, &pair, nullptr) == ERR) return L' ';
+    return wch[0];
+}
+
+// Whether (row, col) holds the second half of a wide character. Curses reports both halves as
+// the same character, so a run of equal wide characters is counted from its start.
+bool IsSecondHalf(int row, int col) {
+    if (col <= 0) return false;
+    const wchar_t c = CharAt(row, col);
+    if (CellWidth(c) != 2) return false;
+    int start = col;
+    while (start > 0 && CharAt(row, start - 1) == c) --start;
+    return (col - start) % 2 == 1;
+}
+
+}  // namespace
+
+void Canvas::Put(int row, int col, const cchar_t& cell) {
+    if (IsSecondHalf(row, col)) {
+        cchar_t half;
+        wchar_t wch[CCHARW_MAX + 1] = {};
+        attr_t attrs = A_NORMAL;
+        short pair = 0;
+        if (mvin_wch(row, col - 1, &half) == OK) getcchar(&half, wch, &attrs, &pair, nullptr);
+        const wchar_t space[] = {L' ', L'\0'};
+        cchar_t blank;
+        setcchar(&blank, space, attrs, pair, nullptr);
+        mvadd_wch(row, col - 1, &blank);
+    }
+    mvadd_wch(row, col, &cell);
+}
+
 bool Canvas::Visible(int row, int col) const {
     return row >= clip_.row && row < clip_.Bottom() && col >= clip_.col && col < clip_.Right();
 }
@@ -27,7 +67,7 @@ void Canvas::PutBlank(int row, int col, attr_t look) {
     cchar_t cell;
     const wchar_t blank[] = {L' ', L'\0'};
     setcchar(&cell, blank, look & ~A_COLOR, static_cast<short>(PAIR_NUMBER(look)), nullptr);
-    mvadd_wch(row, col, &cell);
+    Put(row, col, cell);
 }
 
 void Canvas::PutLine(int row, int col, const cchar_t* glyph, attr_t look) {
@@ -40,7 +80,7 @@ void Canvas::PutLine(int row, int col, const cchar_t* glyph, attr_t look) {
     cchar_t cell;
     setcchar(&cell, wch, (look & ~A_COLOR) | (glyphAttrs & A_ALTCHARSET),
              static_cast<short>(PAIR_NUMBER(look)), nullptr);
-    mvadd_wch(row, col, &cell);
+    Put(row, col, cell);
 }
 
 void Canvas::Fill(const Rect& area, attr_t look) {
@@ -62,7 +102,7 @@ int Canvas::Text(int row, int col, std::wstring_view text, int maxCells, attr_t 
             const wchar_t glyph[] = {Printable(c), L'\0'};
             cchar_t cell;
             setcchar(&cell, glyph, look & ~A_COLOR, static_cast<short>(PAIR_NUMBER(look)), nullptr);
-            mvadd_wch(row, x, &cell);
+            Put(row, x, cell);
         } else {
             for (int k = 0; k < w; ++k) PutBlank(row, x + k, look);
         }

@@ -31,6 +31,9 @@ public:
 
 private:
     bool Visible(int row, int col) const;
+    // Puts `cell` on the screen. A wide character of which only the second half would be
+    // overwritten is blanked first: curses (6.4) otherwise loses track of that screen line.
+    void Put(int row, int col, const cchar_t& cell);
     void PutBlank(int row, int col, attr_t look);
     void PutLine(int row, int col, const cchar_t* glyph, attr_t look);
 

@@ -46,7 +46,9 @@ int DialogGeometry::Column(int xUnits) const { return client_.col + (2 * xUnits 
 int DialogGeometry::Row(int yUnits) const { return client_.row + (2 * yUnits * numY_ + denY_) / (2 * denY_); }
 
 Rect DialogGeometry::Cells(int x, int y, int width, int height) const {
-    const int left = Column(x), top = Row(y);
+    // A box starts on the first row wholly inside it, so the label above it keeps its row.
+    const int left = Column(x);
+    const int top = client_.row + CeilDiv(y * numY_, denY_);
     const int right = std::max(left + 1, Column(x + width));
     const int bottom = std::max(top + 1, Row(y + height));
     return {top, left, bottom - top, right - left};

@@ -42,6 +42,19 @@ bool OpenScreen() {
     return g_screen != nullptr;
 }
 
+// Home and End come in several encodings (xterm's, the VT220's that tmux and screen send);
+// curses knows only those of the terminal description.
+void AcceptOtherHomeAndEnd() {
+    static constexpr struct {
+        const char* sequence;
+        int key;
+    } kSequences[] = {{"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
+                      {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END}};
+    for (const auto& s : kSequences) {
+        if (key_defined(s.sequence) == 0) define_key(s.sequence, s.key);
+    }
+}
+
 bool StartCurses() {
     if (g_unusable) return false;
     if (g_screen == nullptr) {
@@ -59,6 +72,7 @@ bool StartCurses() {
         intrflush(stdscr, FALSE);
         keypad(stdscr, TRUE);
         set_escdelay(25);
+        AcceptOtherHomeAndEnd();
         SetUpPalette();
     }
     MarkCursesActive(true);
