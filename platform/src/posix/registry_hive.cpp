@@ -22,11 +22,15 @@ std::string_view TrimLeft(std::string_view s) {
 }
 
 // Reads a quoted string at the start of `s` (which begins with '"'); on success `s` is left
-// behind the closing quote.
+// behind the closing quote. The text is in the active code page: a double-byte character is
+// taken whole, so its second byte is never an escape or the closing quote.
 bool ReadQuoted(std::string_view& s, std::string& out) {
     out.clear();
     for (std::size_t i = 1; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
+        if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+            out += s[i];
+            out += s[++i];
+        } else if (s[i] == '\\' && i + 1 < s.size()) {
             out += s[++i];
         } else if (s[i] == '"') {
             s.remove_prefix(i + 1);
@@ -38,11 +42,17 @@ bool ReadQuoted(std::string_view& s, std::string& out) {
     return false;
 }
 
+// Only a whole '"' or '\' is escaped, as regedit does; double-byte characters go out unchanged.
 void WriteQuoted(std::string& out, std::string_view s) {
     out += '"';
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+            out += s[i];
+            out += s[++i];
+            continue;
+        }
+        if (s[i] == '"' || s[i] == '\\') out += '\\';
+        out += s[i];
     }
     out += '"';
 }
@@ -180,8 +190,8 @@ std::vector<std::string> SplitLevels(std::string_view path) {
     std::vector<std::string> levels;
     std::size_t start = 0;
     while (start <= path.size() && !path.empty()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
+        std::size_t end = FindChar(path, '\\', start);
+        if (end == npos) end = path.size();
         levels.emplace_back(path.substr(start, end - start));
         start = end + 1;
     }
@@ -211,7 +221,7 @@ bool RegistryHive::Parse(std::string_view text) {
         if (line[0] == '[') {
             if (line.back() != ']' || line.size() < 3 || line[1] == '-') return false;
             const std::string_view name = line.substr(1, line.size() - 2);
-            const std::size_t separator = name.find('\\');
+            const std::size_t separator = FindChar(name, '\\');
             if (!SameName(name.substr(0, separator), rootName_)) return false;
             std::string path = separator == std::string_view::npos ? std::string() : std::string(name.substr(separator + 1));
             auto found = std::find_if(keys.begin(), keys.end(),
@@ -325,7 +335,8 @@ void RegistryHive::SetValue(std::string_view path, RegistryValue value) {
     }
     for (RegistryValue& existing : key->values) {
         if (SameName(existing.name, value.name)) {
-            existing = std::move(value);
+            existing.type = value.type;  // the name keeps the spelling it was created with
+            existing.data = std::move(value.data);
             return;
         }
     }

@@ -8,9 +8,10 @@
 //   "DIR"="C:\\App\\"
 //   @="default value"
 //
-// Strings are 8-bit, in the active code page, and stored byte for byte; in quotes only '"' and
-// '\' are escaped. A string that quotes cannot hold (a line break, an inner null) is written as
-// hex(1): its bytes. Other types (dword:, hex:, hex(n):) are kept as they were read.
+// Strings are 8-bit and stored byte for byte; the file is text in the active code page, so in
+// quotes only a whole '"' or '\' is escaped (the second byte of a double-byte character is
+// not). A string that quotes cannot hold (a line break, an inner null) is written as hex(1):
+// its bytes. Other types (dword:, hex:, hex(n):) are kept as they were read.
 #include <cstdint>
 #include <optional>
 #include <string>

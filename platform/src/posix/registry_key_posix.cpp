@@ -2,6 +2,7 @@
 // file afresh, and every change is written at once.
 #include "platform/registry.h"
 
+#include "platform/mbstring.h"
 #include "posix/registry_store.h"
 
 namespace platform {
@@ -11,13 +12,13 @@ using posix::RegistryHive;
 namespace {
 
 // A key path as given ("Software\Maker\App", one trailing '\' tolerated) to the stored form;
-// false for an empty level, which Windows refuses too.
+// false for an empty level, which Windows refuses too. Levels are split on whole characters.
 bool NormalizeKeyPath(const std::string& path, std::string& normalized) {
     normalized = path;
-    if (!normalized.empty() && normalized.back() == '\\') normalized.pop_back();
+    const std::size_t last = LastCharPosition(normalized);
+    if (last != npos && last + 1 == normalized.size() && normalized[last] == '\\') normalized.pop_back();
     if (normalized.empty()) return path.empty();
-    if (normalized.front() == '\\' || normalized.find("\\\\") != std::string::npos) return false;
-    return true;
+    return normalized.front() != '\\' && FindString(normalized, "\\\\") == npos;
 }
 
 }  // namespace
