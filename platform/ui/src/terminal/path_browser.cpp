@@ -187,8 +187,8 @@ private:
 
     void OnKey(const Key& key) {
         switch (key.name) {
-            case KeyName::Tab: focus_ = (focus_ + 1) % kPartCount; return;
-            case KeyName::BackTab: focus_ = (focus_ + kPartCount - 1) % kPartCount; return;
+            case KeyName::Tab: FocusPart((focus_ + 1) % kPartCount); return;
+            case KeyName::BackTab: FocusPart((focus_ + kPartCount - 1) % kPartCount); return;
             case KeyName::Escape: done_ = true; return;
             default: break;
         }
@@ -203,6 +203,11 @@ private:
                 return;
             default: return;
         }
+    }
+
+    void FocusPart(int part) {
+        focus_ = part;
+        if (focus_ == kPath) path_.SelectAll();  // typing replaces the path, as in a dialog's edit box
     }
 
     void ListKey(const Key& key) {

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Runs ui_demo on the terminal backend inside a private tmux server: reads the drawn dialog with
+# capture-pane and drives it with send-keys, then checks what the program reports and that the
+# terminal is left as it was found.
+# Usage: tmux_dialog_test.sh UI_DEMO WORK_DIR
+set -u
+demo=$1
+work=$2
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+
+socket="ui-terminal-$$"
+export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset TMUX DIALOG_SCRIPT
+
+tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
+
+rm -rf "$work"
+mkdir -p "$work"
+# The folders to browse, under a short path so that it fits the demo's folder box whole.
+tree=$(mktemp -d /tmp/ui-terminal.XXXXXX) || exit 1
+mkdir -p "$tree/alpha/inner" "$tree/beta"
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$tree"' EXIT
+
+# The pane runs the demo through this script: it records the exit status and the terminal
+# settings afterwards, then keeps the pane open so the screen can still be read.
+cat >"$work/run.sh" <<RUN
+#!/usr/bin/env bash
+cd "$tree"
+export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
+trap 'echo interrupted >>"$work/log"' INT
+"$demo" "\$@"
+echo "exit \$?" >"$work/status"
+stty -a >"$work/stty"
+exec sleep 300
+RUN
+chmod +x "$work/run.sh"
+
+failures=0
+scenario=""
+
+screen() { tm capture-pane -p -t test 2>/dev/null | sed 's/[[:space:]]*$//'; }
+fail() {
+    echo "FAIL [$scenario]: $*"
+    echo "----- screen -----"
+    screen
+    echo "------------------"
+    failures=$((failures + 1))
+}
+keys() { tm send-keys -t test "$@"; }
+# Types text literally (no key names).
+type_text() { tm send-keys -t test -l "$1"; }
+
+# wait_for TEXT: the screen shows TEXT within 10 s.
+wait_for() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the screen never showed: $1"
+    return 1
+}
+wait_gone() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        screen | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    fail "the screen still shows: $1"
+    return 1
+}
+# has_line LINE: the screen holds exactly this line (trailing blanks aside).
+has_line() { screen | grep -qxF -- "$1" || fail "no such line: '$1'"; }
+lacks() { ! screen | grep -qF -- "$1" || fail "unexpected on screen: $1"; }
+# The demo has ended: its exit status and that the terminal is back in its usual mode.
+wait_exit() {
+    local expected=$1 i
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$work/status" ] && [ -s "$work/stty" ] && break
+        sleep 0.1
+    done
+    [ "$(cat "$work/status" 2>/dev/null)" = "exit $expected" ] ||
+        fail "exit status: wanted $expected, got '$(cat "$work/status" 2>/dev/null)'"
+    grep -qw -- '-icanon' "$work/stty" && fail "terminal left without canonical input"
+    grep -qw -- '-echo' "$work/stty" && fail "terminal left without echo"
+    grep -qw -- 'icanon' "$work/stty" || fail "no terminal settings recorded"
+}
+start() {
+    scenario=$1
+    shift
+    tm kill-session -t test >/dev/null 2>&1
+    rm -f "$work/status" "$work/stty" "$work/log"
+    tm new-session -d -s test -x 100 -y 40 "'$work/run.sh' $*" || fail "tmux did not start"
+    wait_for "準備完了"
+}
+
+# --- the dialog as drawn; focus, typing, the default button, the result -------------------
+start "main dialog" Taro
+# 262 x 196 dialog units: 66 x 25 cells inside the frame, centred on 100 x 40.
+has_line "                ┌─ UI Demo ────────────────────────────────────────────────────────┐"
+has_line "                │  名前       Taro                                     < OK >      │"
+has_line "                │  メモ（大文字）                                   [キャンセル]   │"
+has_line "                │  [ フォルダを選択... ]   [ ファイルを開く... ]                   │"
+has_line "                │  ┌ メッセージ ────────────────────────────────┐                  │"
+has_line "                │  │ [こんにちは]    [ エラー ]    [ 一覧... ]  │                  │"
+has_line "                │   [ 切り替え ]    [ 対象 ]                                       │"
+has_line "                │  準備完了                                                        │"
+has_line "                └──────────────────────────────────────────────────────────────────┘"
+# The disabled button is drawn dim.
+tm capture-pane -p -e -t test | grep '対象' | grep -qF $'\e[2m' || fail "the disabled button is not dim"
+
+# Tab, Tab: the name box, its text selected; typing replaces it.
+keys Tab Tab
+type_text "Hanako"
+wait_for "Hanako"
+has_line "                │  名前       Hanako                                   < OK >      │"
+# The memo: upper case, Enter starts a new line, and the program's hook swallows X.
+keys Tab
+type_text "axb"
+keys Enter
+type_text "def"
+wait_for "DEF"
+has_line "                │  AB                                                              │"
+has_line "                │  DEF                                                             │"
+# Shift-Tab back to the name box; Enter there presses the default button OK.
+keys BTab Enter
+wait_for "名前=Hanako"
+wait_for "メモ=AB"
+has_line "                                          │ DEF         │"
+wait_for "─ ui_demo ─"
+keys Enter
+wait_exit 0
+lacks "UI Demo"
+
+# --- buttons, disabled controls, the list, the system menu, Escape -------------------------
+start "buttons and menus"
+# Ten Tabs from OK reach 切り替え; Enter presses the focused button: 対象 becomes enabled.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter Tab
+wait_for "< 対象 >"
+keys Enter
+wait_for "対象が押されました"
+# Disabled again, 対象 is skipped: Tab from 切り替え goes round to OK.
+keys BTab Enter Tab
+wait_for "< OK >"
+has_line "                │   [ 切り替え ]    [ 対象 ]                                       │"
+# The sorted list box of the list dialog.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Enter
+wait_for "─ 一覧 ─"
+order=$(screen | grep -oE 'Apple\.txt|apricot\.txt|banana\.txt|cherry\.txt|日本語\.txt' | tr '\n' ' ')
+[ "$order" = "Apple.txt apricot.txt banana.txt cherry.txt 日本語.txt " ] || fail "list order: $order"
+keys Escape
+wait_gone "─ 一覧 ─"
+# Alt+Space (ESC, space): the system menu with the program's About entry.
+keys M-Space
+wait_for "閉じる(C)"
+wait_for "バージョン情報 UI Demo(A)..."
+keys Down Enter
+wait_for "UI Demo, Version 1.0"
+wait_for "[*]"
+keys Enter
+wait_gone "UI Demo, Version 1.0"
+# Escape cancels the main dialog: no result message.
+keys Escape
+wait_exit 0
+lacks "名前="
+
+# --- the folder picker: arrows, Enter, "..", a typed path ----------------------------------
+start "folder picker"
+keys Tab Tab Tab Tab Tab Enter
+wait_for "─ フォルダーの参照 ─"
+wait_for "フォルダを選択してください"
+wait_for "フォルダー: $tree"
+wait_for "│beta/"
+keys Tab
+type_text "alpha"
+keys Enter
+wait_for "フォルダー: $tree/alpha"
+wait_for "│inner/"
+keys BTab Down Enter
+wait_for "フォルダー: $tree/alpha/inner"
+keys Home Enter
+wait_for "フォルダー: $tree/alpha"
+lacks "フォルダー: $tree/alpha/inner"
+keys Tab Tab Enter
+wait_for "フォルダを選択しました"
+wait_for "│  $tree/alpha "
+keys Escape
+wait_exit 0
+
+# --- a resize redraws; Ctrl-C leaves the terminal restored ---------------------------------
+start "resize and Ctrl-C"
+tm resize-window -t test -x 80 -y 30
+wait_for "      ┌─ UI Demo ───"
+has_line "      │  名前                                                < OK >      │"
+keys C-c
+wait_exit 130
+grep -q interrupted "$work/log" 2>/dev/null || fail "Ctrl-C did not reach the program"
+lacks "UI Demo"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all terminal dialog checks passed"
