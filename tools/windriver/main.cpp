@@ -1,5 +1,8 @@
 // windriver COMMAND ARGUMENTS...: finds a window of another program by its exact caption and
 // reads, types into or presses its controls. Texts in and out are UTF-8.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <string>
 
@@ -22,6 +25,9 @@ void PrintUsage() {
 }  // namespace
 
 int main() {
+    // UTF-8 bytes and bare line feeds out, whatever the console code page and text mode would do.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     int count = 0;
     wchar_t** raw = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!raw) return 2;

@@ -19,7 +19,7 @@ std::string ClassNameOf(HWND window);
 // In double quotes, with \" \\ \r \n \t escaped: one line whatever the text holds.
 std::string Quoted(std::string_view utf8);
 
-// Writes UTF-8 to standard output unchanged, whatever the console code page.
+// Writes UTF-8 to standard output (binary mode: see main).
 void Print(std::string_view utf8);
 
 }  // namespace windriver

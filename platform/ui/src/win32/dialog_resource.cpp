@@ -25,7 +25,6 @@ bool LoadDialogResource(int templateId, DialogResource& out) {
     if (styleOffset + sizeof(DWORD) > size) return false;
     DWORD style;
     std::memcpy(&style, bytes + styleOffset, sizeof style);
-    out.visible = (style & WS_VISIBLE) != 0;
     style &= ~static_cast<DWORD>(WS_VISIBLE);
     std::memcpy(bytes + styleOffset, &style, sizeof style);
     return true;

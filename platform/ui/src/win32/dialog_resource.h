@@ -1,5 +1,6 @@
 #pragma once
-// A dialog template of the executable, copied so its start-up visibility can be decided by us.
+// A dialog template of the executable, copied without WS_VISIBLE: a modal dialog is shown once its
+// initialisation has run, and never when it ended there.
 #include <vector>
 
 #include "win32/windows_api.h"
@@ -8,7 +9,6 @@ namespace ui::win32 {
 
 struct DialogResource {
     std::vector<DWORD> bytes;  // DLGTEMPLATE or DLGTEMPLATEEX, DWORD-aligned, WS_VISIBLE taken out
-    bool visible = false;      // the template asked to be shown
 };
 
 // False when the executable has no dialog `templateId`.

@@ -96,8 +96,9 @@ public:
                                                reinterpret_cast<LPCDLGTEMPLATEW>(resource.bytes.data()),
                                                owner, DialogProcedure, reinterpret_cast<LPARAM>(&window));
         if (hwnd) {
-            // A dialog that ended during its initialisation is never shown.
-            if (resource.visible && !window.Ended()) {
+            // Shown whatever the template's WS_VISIBLE says, as modal dialog boxes are; a dialog
+            // that ended during its initialisation is never shown.
+            if (!window.Ended()) {
                 ShowWindow(hwnd, SW_SHOWNORMAL);
                 UpdateWindow(hwnd);
             }

@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# End-to-end test of the Win32 dialog backend: ui_demo runs under Wine on a private Xvfb, and
+# windriver (run in the same prefix) reads its dialogs and message boxes, types and presses buttons.
+# Usage: demo_e2e.sh WINE_RUN UI_DEMO_EXE WINDRIVER_EXE
+#   WINE_RUN runs a Windows program in the build's Wine prefix (exit 77: the host cannot).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$1 demo=$2 windriver=$3
+. "$here/xvfb.sh"
+
+export WINDRIVER_TIMEOUT=${WINDRIVER_TIMEOUT:-20}
+main_caption="UI Demo"
+box_caption="ui_demo"          # message boxes: the executable's name
+picker_caption="フォルダーの参照"
+open_caption="開く"
+failures=0
+demo_pid=
+
+drive() { "$wine_run" "$windriver" "$@" </dev/null; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# check_text CAPTION ID EXPECTED: the control shows EXPECTED (waits for it).
+check_text() {
+  drive wait-text "$1" "$2" "$3" 10 || fail "$1/$2 should show \"$3\""
+}
+
+check_eq() {  # check_eq WHAT EXPECTED ACTUAL
+  [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""
+}
+
+# control_state CAPTION ID: enabled|disabled, from the list of controls.
+control_state() { drive list-texts "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
+
+# dismiss_box EXPECTED_TEXT: the message box on top shows EXPECTED_TEXT; OK closes it.
+dismiss_box() {
+  if ! drive wait-window "$box_caption" 15; then
+    fail "no message box \"$1\""
+    return
+  fi
+  check_eq "message box" "$1" "$(drive get-text "$box_caption" 0xFFFF)"
+  drive click "$box_caption" 1 || fail "cannot press OK on the message box"
+  drive wait-gone "$box_caption" 10 || fail "message box did not close"
+}
+
+start_demo() {
+  # Own process group, so a failed run can end the program with everything it started.
+  setsid "$wine_run" "$demo" "$@" </dev/null >"$work/demo.out" 2>&1 &
+  demo_pid=$!
+}
+
+# wait_demo_exit: the program ends by itself within 20 s; its status is 0.
+wait_demo_exit() {
+  local i
+  for i in $(seq 200); do
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$demo_pid" 2>/dev/null; then
+    fail "ui_demo did not end"
+    stop_demo
+    return
+  fi
+  wait "$demo_pid"
+  local status=$?
+  demo_pid=
+  check_eq "ui_demo exit status" 0 "$status"
+}
+
+stop_demo() {
+  if [ -n "$demo_pid" ]; then
+    kill -- -"$demo_pid" 2>/dev/null
+    wait "$demo_pid" 2>/dev/null
+    demo_pid=
+  fi
+}
+
+cleanup() {
+  stop_demo
+  xvfb_stop
+  rm -rf "$work"
+}
+
+work=$(mktemp -d)
+trap cleanup EXIT
+
+# The host may be unable to run the build's programs at all; the runner says so with 77.
+"$wine_run" "$windriver" list-windows </dev/null >/dev/null 2>&1
+status=$?
+if [ "$status" -eq 77 ]; then
+  echo "skipped: this host cannot run the Windows build's programs" >&2
+  exit 77
+fi
+xvfb_start || exit 1
+
+# Test folders inside the prefix's C: drive, away from busy folders such as /tmp, where the
+# picker can lose its preselection.
+prefix=${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}
+data_unix="$prefix/drive_c/ui_win32_e2e"
+data_win='C:\ui_win32_e2e'
+rm -rf "$data_unix"
+mkdir -p "$data_unix"
+printf 'G01\r\n' >"$data_unix/データ.nc"
+
+echo "--- main dialog, message boxes, key-down hook"
+start_demo テスト 太郎
+drive wait-window "$main_caption" 60 || { fail "the main dialog did not appear"; exit 1; }
+check_text "$main_caption" 1000 "テスト 太郎"
+check_text "$main_caption" 1010 "準備完了"
+texts=$(drive list-texts "$main_caption")
+for expected in '1 Button enabled "OK"' '2 Button enabled "キャンセル"' '-1 Static enabled "名前"' \
+                '-1 Button enabled "メッセージ"' '1009 Button disabled "対象"'; do
+  grep -qxF -- "$expected" <<<"$texts" || fail "main dialog lacks: $expected"
+done
+
+drive click "$main_caption" 1005
+dismiss_box "こんにちは、テスト 太郎さん"
+drive click "$main_caption" 1006
+dismiss_box "エラー： 何かが起きました"
+
+# A click on a disabled button is refused; after the toggle the button works.
+drive click "$main_caption" 1009 2>/dev/null && fail "a disabled button took a click"
+drive click "$main_caption" 1008
+check_eq "state of 1009 after the toggle" enabled "$(control_state "$main_caption" 1009)"
+drive click "$main_caption" 1009
+check_text "$main_caption" 1010 "対象が押されました"
+
+# Every key-down passes the application first: X is swallowed, the others are typed.
+drive set-text "$main_caption" 1000 ""
+drive focus "$main_caption" 1000
+for key in X Y X Z; do drive key "$main_caption" "$key"; done
+check_text "$main_caption" 1000 "yz"
+# Multi-line upper-case memo: Enter starts a new line there instead of pressing OK.
+drive focus "$main_caption" 1001
+for key in Q ENTER R; do drive key "$main_caption" "$key"; done
+check_text "$main_caption" 1001 $'Q\r\nR'
+check_eq "focus after typing in the memo" 1001 "$(drive get-focus "$main_caption")"
+
+echo "--- nested dialogs: sorted list, About from the system menu"
+drive click "$main_caption" 1007
+drive wait-window "一覧" 15 || fail "no list dialog"
+check_eq "list items" '"Apple.txt" "apricot.txt" "banana.txt" "cherry.txt" "日本語.txt"' \
+  "$(drive list-items "一覧" 1011 | paste -sd' ')"
+drive click "一覧" 1
+drive wait-gone "一覧" 10 || fail "list dialog did not close"
+
+drive sys-command "$main_caption" 16
+about="バージョン情報 UI Demo"
+drive wait-window "$about" 15 || fail "no About box"
+drive list-texts "$about" | grep -qxF -- '-1 Static enabled "UI Demo, Version 1.0"' || fail "About box text"
+drive key "$about" ESCAPE
+drive wait-gone "$about" 10 || fail "About box did not close on Escape"
+
+echo "--- folder picker"
+drive click "$main_caption" 1003
+drive wait-window "$picker_caption" 15 || fail "no folder picker"
+check_text "$picker_caption" 14146 "フォルダを選択してください"
+drive click "$picker_caption" 2
+drive wait-gone "$picker_caption" 10 || fail "picker did not close on Cancel"
+check_text "$main_caption" 1010 "キャンセルされました"
+check_text "$main_caption" 1002 ""
+
+echo "--- file-open dialog"
+drive click "$main_caption" 1004
+drive wait-window "$open_caption" 15 || fail "no file-open dialog"
+drive set-text "$open_caption" 0x47C "$data_win\\データ.nc"
+drive click "$open_caption" 1
+drive wait-gone "$open_caption" 10 || fail "file-open dialog did not close"
+dismiss_box "ファイル: $data_win\\データ.nc"
+
+echo "--- Enter on the default button ends with OK; the members hold the controls' texts"
+drive set-text "$main_caption" 1000 "山田"
+drive focus "$main_caption" 1000
+drive key "$main_caption" ENTER
+drive wait-gone "$main_caption" 10 || fail "Enter did not end the dialog"
+dismiss_box $'名前=山田\nメモ=Q\r\nR\nフォルダ='
+wait_demo_exit
+
+echo "--- Escape cancels: no message afterwards"
+start_demo
+drive wait-window "$main_caption" 60 || { fail "the main dialog did not appear"; exit 1; }
+drive key "$main_caption" ESCAPE
+drive wait-gone "$main_caption" 10 || fail "Escape did not end the dialog"
+wait_demo_exit
+drive wait-window "$box_caption" 1 2>/dev/null && fail "a message box appeared after Cancel"
+
+rm -rf "$data_unix"
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all checks passed"
