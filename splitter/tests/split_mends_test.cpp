@@ -70,6 +70,8 @@ TEST(SplitLongLinesTest, CodesAreFoundAnywhereInALongLine) {
 TEST(SplitLongLinesTest, OnlyTheBeginningOfALineStartsAProgram) {
     const std::string x511(511, 'X');
     const std::string blanks(600, ' ');
+    const std::string blanks509(509, ' ');
+    const std::string blanks510(510, ' ');
     const std::string longStart = "O12" + std::string(600, 'A');
     RunTextCases({
         {"an address right after the first piece, outside programs", x511 + "O7\n",
@@ -78,6 +80,17 @@ TEST(SplitLongLinesTest, OnlyTheBeginningOfALineStartsAProgram) {
          {{"PART_etc.NC", Comment(1)}, {"PART_O0001.NC", kFrame + "O1\n" + x511 + "O2\nM30\n" + kFrame}}},
         {"blanks longer than the first piece, then an address", blanks + "O7\n",
          {{"PART_etc.NC", blanks + "O7\n"}}},
+        {"inside a program: blanks longer than the first piece, then an address", "O1\n" + blanks + "O7\nM30\n",
+         {{"PART_etc.NC", Comment(1)}, {"PART_O0001.NC", kFrame + "O1\n" + blanks + "O7\nM30\n" + kFrame}}},
+        {"inside a program: the address and its number within the first piece", "O1\n" + blanks509 + "O7\nM30\n",
+         {{"PART_etc.NC", Comment(1) + Comment(7)},
+          {"PART_O0001.NC", kFrame + "O1\n" + kFrame},
+          {"PART_O0007.NC", kFrame + blanks509 + "O7\nM30\n" + kFrame}}},
+        // The number is read from the first 511 bytes only, as from the first piece.
+        {"inside a program: the address as the last byte of the first piece", "O1\n" + blanks510 + "O7\nM30\n",
+         {{"PART_etc.NC", Comment(1) + Comment(0)},
+          {"PART_O0001.NC", kFrame + "O1\n" + kFrame},
+          {"PART_O0000.NC", kFrame + blanks510 + "O7\nM30\n" + kFrame}}},
         {"a long start line goes whole into its program", longStart + "\nM30\n",
          {{"PART_etc.NC", Comment(12)}, {"PART_O0012.NC", kFrame + longStart + "\nM30\n" + kFrame}}},
     });

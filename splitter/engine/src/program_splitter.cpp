@@ -34,14 +34,17 @@ ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFi
       // A lead byte is never a blank or a tab, and a line end counts as no lead byte at all.
       startsPossible_(address_ != ' ' && address_ != '\t' && address_ != '\n'),
       everyLineEnds_(settings.returnCode.empty() || settings.endCode.empty()),
-      returnFinder_(settings.returnCode),
-      endFinder_(settings.endCode),
       leadFinder_(address_ == '\0' ? '\n' : address_),
       context_(std::max(settings.returnCode.size(), settings.endCode.size())),
       // Room for a whole line head, and for a whole code beside the kept context.
       capacity_(std::max({blockSize, 2 * kLineHeadSize, 4 * context_})),
       buffer_(new char[capacity_]) {
     if (context_ > 0) --context_;
+    if (!everyLineEnds_) {
+        codeFinders_[0].Add(settings.returnCode);
+        CodeFinder& group = settings.endCode.front() == settings.returnCode.front() ? codeFinders_[0] : codeFinders_[1];
+        group.Add(settings.endCode);
+    }
 }
 
 bool ProgramSplitter::Run() {
@@ -130,36 +133,53 @@ void ProgramSplitter::CopyProgramText() {
         return;
     }
 
-    const std::size_t code = NextCode();
-    const std::size_t lead = NextLeadCandidate();
-    const std::size_t event = std::min(code, lead);
-    if (event == kNotFound) {
-        // Nothing here ends or starts a program. The last, unfinished line is looked at once
-        // its beginning is complete.
-        const std::size_t lastLineEnd = std::string_view(text + pos_, end_ - pos_).rfind('\n');
-        if (lastLineEnd == kNotFound) {
-            Emit(Target::Program, pos_, end_);
-            pos_ = end_;
-        } else {
-            Emit(Target::Program, pos_, pos_ + lastLineEnd + 1);
-            pos_ += lastLineEnd + 1;
-            atLineStart_ = true;
+    for (;;) {
+        const std::size_t code = NextCode();
+        const std::size_t lead = NextLeadCandidate();
+        const std::size_t event = std::min(code, lead);
+        if (event == kNotFound) {
+            // Nothing here ends or starts a program. The last, unfinished line is looked at once
+            // its beginning is complete.
+            const std::size_t lastLineEnd = std::string_view(text + pos_, end_ - pos_).rfind('\n');
+            if (lastLineEnd == kNotFound) {
+                Emit(Target::Program, pos_, end_);
+                pos_ = end_;
+            } else {
+                Emit(Target::Program, pos_, pos_ + lastLineEnd + 1);
+                pos_ += lastLineEnd + 1;
+                atLineStart_ = true;
+            }
+            return;
         }
-        return;
-    }
 
-    const std::size_t lineStart = LaterLineStart(event);
-    if (lineStart != kNotFound) {  // the lines before it go to the program file as they are
+        const std::size_t lineStart = LaterLineStart(event);
+        if (lineStart == kNotFound) {  // the current line
+            if (event == code) {
+                lineHasCode_ = true;
+                return;
+            }
+            leadFrom_ = event + 1;  // an address byte inside a line starts nothing
+            continue;
+        }
+        if (event != code && !LeadsItsLine(lineStart, event)) {
+            leadFrom_ = event + 1;
+            continue;
+        }
+        // The lines before go to the program file as they are; that line is looked at on its own.
         Emit(Target::Program, pos_, lineStart);
         pos_ = lineStart;
         atLineStart_ = true;
         return;
     }
-    if (event == code) {
-        lineHasCode_ = true;
-    } else {
-        leadFrom_ = event + 1;  // an address byte inside a line starts nothing
+}
+
+// Whether the byte at `position` is the lead byte of the line beginning at `lineStart`.
+bool ProgramSplitter::LeadsItsLine(std::size_t lineStart, std::size_t position) const {
+    if (position - lineStart >= kLineHeadSize) return false;
+    for (std::size_t i = lineStart; i < position; ++i) {
+        if (buffer_[i] != ' ' && buffer_[i] != '\t') return false;
     }
+    return true;
 }
 
 void ProgramSplitter::RefillWithinLine() {
@@ -179,8 +199,7 @@ void ProgramSplitter::Compact(std::size_t keep) {
     end_ -= from;
     pos_ = keep;
     leadFrom_ = leadFrom_ > from ? leadFrom_ - from : 0;
-    returnFinder_.Forget();
-    endFinder_.Forget();
+    for (CodeFinder& finder : codeFinders_) finder.Forget();
     leadFinder_.Forget();
 }
 
@@ -197,7 +216,11 @@ void ProgramSplitter::Fill() {
 
 // First code match in the current line or after it.
 std::size_t ProgramSplitter::NextCode() {
-    return std::min(returnFinder_.Next(buffer_.get(), lineBegin_, end_), endFinder_.Next(buffer_.get(), lineBegin_, end_));
+    std::size_t first = kNotFound;
+    for (CodeFinder& finder : codeFinders_) {
+        if (!finder.Empty()) first = std::min(first, finder.Next(buffer_.get(), lineBegin_, end_));
+    }
+    return first;
 }
 
 // A position whose line may start a program: an address byte, or with an empty address every

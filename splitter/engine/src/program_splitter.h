@@ -44,6 +44,7 @@ private:
     std::size_t NextCode();
     std::size_t NextLeadCandidate();
     std::size_t LaterLineStart(std::size_t position);
+    bool LeadsItsLine(std::size_t lineStart, std::size_t position) const;
 
     bool StartProgram(int number);
     void EndProgram();
@@ -61,8 +62,7 @@ private:
     const char address_;
     bool startsPossible_;
     bool everyLineEnds_;  // an empty code occurs in every line
-    CodeFinder returnFinder_;
-    CodeFinder endFinder_;
+    CodeFinder codeFinders_[2];  // the codes grouped by their first byte
     ByteFinder leadFinder_;  // the address byte; the line end when the address is empty
     std::size_t context_;    // bytes of a line kept over a refill, so a code split by it is found
 

@@ -13,14 +13,26 @@ bool StillHolds(bool known, std::size_t askedFrom, std::size_t answer, std::size
 
 }  // namespace
 
+bool CodeFinder::MatchesAt(const char* text, std::size_t at, std::size_t end) const {
+    for (const std::string& code : codes_) {
+        if (code.size() > end - at || std::memcmp(text + at, code.data(), code.size()) != 0) continue;
+        if (code.size() < 2 || std::memchr(text + at, '\n', code.size() - 1) == nullptr) return true;
+    }
+    return false;
+}
+
 std::size_t CodeFinder::Next(const char* text, std::size_t from, std::size_t end) {
     if (StillHolds(known_, askedFrom_, answer_, from)) return answer_;
-    const std::string_view haystack(text, end);
+    const char first = FirstByte();
     std::size_t at = from;
     for (;;) {
-        at = haystack.find(code_, at);
-        if (at == kNotFound) break;
-        if (code_.size() < 2 || std::memchr(text + at, '\n', code_.size() - 1) == nullptr) break;
+        const void* hit = at < end ? std::memchr(text + at, first, end - at) : nullptr;
+        if (hit == nullptr) {
+            at = kNotFound;
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+        if (MatchesAt(text, at, end)) break;
         ++at;
     }
     known_ = true;

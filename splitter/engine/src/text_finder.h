@@ -4,21 +4,30 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tesslin {
 
 inline constexpr std::size_t kNotFound = std::string_view::npos;
 
-// A code inside one line: a match may end with the line end but never span it.
+// Codes inside one line: a match may end with the line end but never span it. The codes found
+// together share their first byte, so one pass over the text looks for all of them.
 class CodeFinder {
 public:
-    explicit CodeFinder(std::string_view code) : code_(code) {}
+    CodeFinder() = default;
+    explicit CodeFinder(std::string_view code) { Add(code); }
+    void Add(std::string_view code) { codes_.emplace_back(code); }  // not empty; same first byte
+    bool Empty() const { return codes_.empty(); }
+    char FirstByte() const { return codes_.front().front(); }
+
     // First match that starts in [from, end) of `text`; kNotFound when there is none.
     std::size_t Next(const char* text, std::size_t from, std::size_t end);
     void Forget() { known_ = false; }
 
 private:
-    std::string code_;
+    bool MatchesAt(const char* text, std::size_t at, std::size_t end) const;
+
+    std::vector<std::string> codes_;
     bool known_ = false;
     std::size_t askedFrom_ = 0;
     std::size_t answer_ = kNotFound;

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Split benchmark: Tesslin's engine against cp (the same bytes read and written once) and an awk
+# script doing the same split, all on the same generated input on the same disk, in one run.
+#   bench/split_bench.sh [SIZE_MIB]      (default 256; about one program per 50 KiB)
+# Environment: SPLIT_BENCH_BUILD (build folder, default <repo>/build/split-bench),
+#              SPLIT_BENCH_DIR (work folder for input and outputs, default <build folder>/data),
+#              SPLIT_BENCH_ROUNDS (timed rounds per tool, default 3; the best is reported).
+# Prints figures and whether the goals are met; a slow machine never makes it fail.
+set -euo pipefail
+
+size_mib=${1:-256}
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${SPLIT_BENCH_BUILD:-$repo/build/split-bench}
+work=${SPLIT_BENCH_DIR:-$build/data}
+rounds=${SPLIT_BENCH_ROUNDS:-3}
+
+cmake -S "$repo/bench/split" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target tesslin_split_bench make_nc_input -j2 >/dev/null
+
+mkdir -p "$work"
+input="$work/PART.NC"
+small="$work/SMALL.NC"
+cleanup() { rm -rf "$work/out-tesslin" "$work/out-awk" "$work/copy" "$input" "$small"; }
+trap cleanup EXIT
+
+# Runs "$@" and sets wall (seconds) and peak (KiB; empty without /usr/bin/time).
+measure() {
+    sync
+    if [ -x /usr/bin/time ]; then
+        local report
+        report=$( { /usr/bin/time -f 'TIME %e %M' "$@" >/dev/null; } 2>&1 | grep '^TIME' | tail -1 )
+        wall=$(echo "$report" | cut -d' ' -f2)
+        peak=$(echo "$report" | cut -d' ' -f3)
+    else
+        local start end
+        start=$(date +%s.%N)
+        "$@" >/dev/null
+        end=$(date +%s.%N)
+        wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
+        peak=
+    fi
+}
+
+best() { printf '%s\n' "$@" | sort -g | head -1; }
+fresh() { rm -rf "$1"; mkdir -p "$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+below() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v != "n/a" && v + 0 < goal + 0) ? "met" : "NOT met" }'; }
+
+echo "Generating ${size_mib} MiB of NC programs in $work ..."
+"$build/make_nc_input" $((size_mib * 1024 * 1024)) "$input"
+bytes=$(stat -c %s "$input")
+programs=$(grep -c '^O' "$input" || true)
+
+cp_times=(); split_times=(); split_peaks=(); awk_times=(); awk_peaks=()
+for round in $(seq 1 "$rounds"); do
+    rm -f "$work/copy"
+    measure cp --reflink=never "$input" "$work/copy"
+    cp_times+=("$wall")
+
+    # The outputs lie beside the input: a hard link puts the input into a folder of its own.
+    fresh "$work/out-tesslin"
+    ln "$input" "$work/out-tesslin/PART.NC"
+    measure "$build/tesslin_split_bench" "$work/out-tesslin/PART.NC"
+    split_times+=("$wall"); split_peaks+=("${peak:-0}")
+
+    fresh "$work/out-awk"
+    measure awk -v base="$work/out-awk/PART" -v ext=.NC -f "$repo/bench/split/split.awk" "$input"
+    awk_times+=("$wall"); awk_peaks+=("${peak:-0}")
+    echo "round $round: cp ${cp_times[-1]} s, tesslin ${split_times[-1]} s, awk ${awk_times[-1]} s"
+done
+
+# Both splits must have written the same files with the same bytes.
+rm -f "$work/out-tesslin/PART.NC"
+same=yes
+diff -rq "$work/out-tesslin" "$work/out-awk" >/dev/null || same=no
+files=$(find "$work/out-tesslin" -type f | wc -l)
+
+# Peak memory for a ten times smaller input, measured by the run itself.
+"$build/make_nc_input" $((size_mib * 1024 * 1024 / 10)) "$small"
+fresh "$work/out-tesslin"
+ln "$small" "$work/out-tesslin/PART.NC"
+small_peak=$("$build/tesslin_split_bench" "$work/out-tesslin/PART.NC" | sed 's/.*peak_kib=//')
+
+cp_best=$(best "${cp_times[@]}")
+split_best=$(best "${split_times[@]}")
+awk_best=$(best "${awk_times[@]}")
+split_peak=$(best "${split_peaks[@]}")
+awk_peak=$(best "${awk_peaks[@]}")
+vs_cp=$(ratio "$split_best" "$cp_best")
+awk_vs=$(ratio "$awk_best" "$split_best")
+worst_peak=$(printf '%s\n' "$split_peak" "$small_peak" | sort -g | tail -1)
+awk_name=$(basename "$(readlink -f "$(command -v awk)")")
+
+echo
+echo "Split benchmark: ${size_mib} MiB input ($bytes bytes, $programs programs), best of $rounds rounds"
+printf '  %-22s %8s %12s\n' "" "wall s" "peak KiB"
+printf '  %-22s %8s %12s\n' "cp (same disk)" "$cp_best" "-"
+printf '  %-22s %8s %12s\n' "tesslin (engine)" "$split_best" "$split_peak"
+printf '  %-22s %8s %12s\n' "awk script ($awk_name)" "$awk_best" "$awk_peak"
+echo "  tesslin / cp:  $vs_cp  (goal < 1.5: $(below "$vs_cp" 1.5))"
+echo "  awk / tesslin: $awk_vs  (goal >= 3: $( [ "$(below "$awk_vs" 3)" = met ] && echo 'NOT met' || echo met ))"
+echo "  peak memory:   $split_peak KiB; $small_peak KiB at $((size_mib / 10)) MiB  (goal < 16384 KiB: $(below "$worst_peak" 16384))"
+echo "  outputs:       $files files; tesslin and awk identical: $same"
