@@ -94,11 +94,17 @@ if [ "$status" -eq 77 ]; then
   echo "skipped: this host cannot run the Windows build's programs" >&2
   exit 77
 fi
-xvfb_start || exit 1
+prefix=${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}
+# The prefix's own X server when the fixture runs one (the runner points Wine at it), else ours.
+if [ ! -s "$prefix.display" ]; then
+  xvfb_start || exit 1
+fi
+# Without a window manager Wine must draw the frames itself, or every hide costs about 2 s.
+grep -A3 -F '[Software\\Wine\\X11 Driver]' "$prefix/user.reg" | grep -qF '"Managed"="N"' ||
+  echo "warning: $prefix lacks HKCU\Software\Wine\X11 Driver Managed=N; windows will close slowly" >&2
 
 # Test folders inside the prefix's C: drive, away from busy folders such as /tmp, where the
 # picker can lose its preselection.
-prefix=${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}
 data_unix="$prefix/drive_c/ui_win32_e2e"
 data_win='C:\ui_win32_e2e'
 rm -rf "$data_unix"
