@@ -62,16 +62,20 @@ const ControlState* ScriptWindow::Find(int controlId) const {
 }
 
 // A program that names a control its template lacks has a fault; Windows would ignore the call.
-const ControlState* ScriptWindow::Lookup(int controlId, const char* operation) const {
-    const ControlState* state = Find(controlId);
+ControlState* ScriptWindow::Lookup(int controlId, const char* operation) {
+    ControlState* state = Find(controlId);
     if (state == nullptr) {
         std::fprintf(stderr, "dialog script: %s: dialog %d has no control %d\n", operation, dialog_.id, controlId);
     }
     return state;
 }
 
+const ControlState* ScriptWindow::Lookup(int controlId, const char* operation) const {
+    return const_cast<ScriptWindow*>(this)->Lookup(controlId, operation);
+}
+
 void ScriptWindow::Enable(int controlId, bool enable) {
-    auto* state = const_cast<ControlState*>(Lookup(controlId, "enable"));
+    ControlState* state = Lookup(controlId, "enable");
     if (state == nullptr) return;
     state->enabled = enable;
     if (!enable && focus_ >= 0 && &controls_[static_cast<std::size_t>(focus_)] == state) focus_ = -1;
@@ -83,7 +87,7 @@ bool ScriptWindow::IsEnabled(int controlId) const {
 }
 
 void ScriptWindow::SetText(int controlId, const std::string& utf8Text) {
-    auto* state = const_cast<ControlState*>(Lookup(controlId, "set text"));
+    ControlState* state = Lookup(controlId, "set text");
     if (state == nullptr) return;
     const ControlTemplate& control = *state->control;
     state->text = control.kind == ControlKind::Edit && control.upperCase ? UpperCased(utf8Text) : utf8Text;
@@ -95,7 +99,7 @@ std::string ScriptWindow::GetText(int controlId) const {
 }
 
 void ScriptWindow::AddListString(int controlId, const std::string& utf8Text) {
-    auto* state = const_cast<ControlState*>(Lookup(controlId, "add list string"));
+    ControlState* state = Lookup(controlId, "add list string");
     if (state == nullptr) return;
     if (state->control->kind != ControlKind::List) {
         std::fprintf(stderr, "dialog script: add list string: control %d is not a list box\n", controlId);

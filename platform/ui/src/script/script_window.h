@@ -54,6 +54,7 @@ public:
 
 private:
     bool CanTakeFocus(const ControlState& state) const;
+    ControlState* Lookup(int controlId, const char* operation);
     const ControlState* Lookup(int controlId, const char* operation) const;
 
     const DialogTemplate& dialog_;
