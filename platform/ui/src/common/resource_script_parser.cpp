@@ -103,6 +103,10 @@ private:
         error_ = "line " + std::to_string(line) + ": " + message;
         return false;
     }
+    bool FailAt(int line, const std::string& message) {
+        if (line_ == 0) line_ = line;
+        return Fail(message);
+    }
     std::string Describe(const Token* t) const { return t == nullptr ? "end of file" : "'" + t->text + "'"; }
 
     bool Expect(char c) {
@@ -295,12 +299,15 @@ private:
         if (!BlockBegin()) return false;
         while (!AtBlockEnd()) {
             if (AtEnd()) return Fail("STRINGTABLE without END");
+            const int idLine = Peek()->line;
             int id = 0;
             if (!Int(id)) return false;
             Accept(',');
             std::string text;
             if (!String(text)) return false;
-            if (!out.strings.emplace(id, std::move(text)).second) return Fail("string " + std::to_string(id) + " defined twice");
+            if (!out.strings.emplace(id, std::move(text)).second) {
+                return FailAt(idLine, "string " + std::to_string(id) + " defined twice");
+            }
         }
         ++i_;
         return true;
@@ -372,8 +379,7 @@ private:
         ++i_;  // END
         const int id = dialog.id;
         if (!out.dialogs.emplace(id, std::move(dialog)).second) {
-            line_ = headerLine;
-            return Fail("dialog " + std::to_string(id) + " defined twice");
+            return FailAt(headerLine, "dialog " + std::to_string(id) + " defined twice");
         }
         return true;
     }
@@ -425,6 +431,7 @@ private:
                 return Fail("expected a control class but found " + Describe(cls));
             }
             className = cls->text;
+            const int classLine = cls->line;
             ++i_;
             if (!Expect(',') || !StyleExpr(style) || !Expect(',') || !Rect(c, false)) return false;
             if (Accept(',')) {
@@ -446,7 +453,7 @@ private:
             } else if (SameWord(className, "ListBox")) {
                 c.kind = ControlKind::List;
             } else {
-                return Fail("unsupported control class \"" + className + "\"");
+                return FailAt(classLine, "unsupported control class \"" + className + "\"");
             }
         } else if (IsWord(keyword, "ICON")) {
             ++i_;
