@@ -91,9 +91,20 @@ int WaitGoneCommand(const Arguments& a) {
 }
 
 int ListWindowsCommand(const Arguments&) {
+    HWND foreground = GetForegroundWindow();
     for (HWND window : VisibleWindows()) {
-        Print(ClassNameOf(window) + " " + Quoted(Narrow(CaptionOf(window))) + "\n");
+        Print(ClassNameOf(window) + " " + Quoted(Narrow(CaptionOf(window))) +
+              (window == foreground ? " foreground\n" : "\n"));
     }
+    return 0;
+}
+
+int WindowRectCommand(const Arguments& a) {
+    HWND window = Window(a[0]);
+    RECT rect;
+    if (!window || !GetWindowRect(window, &rect)) return 1;
+    Print(std::to_string(rect.left) + " " + std::to_string(rect.top) + " " + std::to_string(rect.right - rect.left) +
+          " " + std::to_string(rect.bottom - rect.top) + "\n");
     return 0;
 }
 
@@ -227,7 +238,8 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"wait-window", 1, 2, "CAPTION [SECONDS]", WaitWindowCommand},
         {"wait-gone", 1, 2, "CAPTION [SECONDS]", WaitGoneCommand},
-        {"list-windows", 0, 0, "", ListWindowsCommand},
+        {"list-windows", 0, 0, "  (class, caption, and \"foreground\" for the active one)", ListWindowsCommand},
+        {"window-rect", 1, 1, "CAPTION  (prints X Y WIDTH HEIGHT)", WindowRectCommand},
         {"get-text", 2, 2, "CAPTION ID", GetTextCommand},
         {"wait-text", 3, 4, "CAPTION ID TEXT [SECONDS]", WaitTextCommand},
         {"list-texts", 1, 1, "CAPTION", ListTextsCommand},

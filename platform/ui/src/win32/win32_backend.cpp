@@ -16,6 +16,10 @@ INT_PTR CALLBACK DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         auto* window = reinterpret_cast<DialogWindow*>(lParam);
         SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
         window->SetHandle(hwnd);
+        // A program the user starts gets the foreground with its first window. Wine without a
+        // window manager gives it only on request, and the request must come before the dialog
+        // manager activates the window (focus of the first tab stop), or the caption stays grey.
+        if (!GetWindow(hwnd, GW_OWNER)) SetForegroundWindow(hwnd);
         window->Dialog().AttachWindow(window);
         return window->Dialog().OnInitDialog() ? TRUE : FALSE;
     }
