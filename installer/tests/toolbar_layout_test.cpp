@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 
@@ -112,6 +113,14 @@ TEST(FindToolbarLine, FirstLineContainingTheKeyLetterCaseIgnored) {
         EXPECT_EQ(FindToolbarLine(c.key, lines), c.expected) << c.key;
     }
     EXPECT_EQ(FindToolbarLine("Curve", {}), -1);
+}
+
+// In code page 932, 0x83 0x43 is one character: a key never matches from its second byte.
+TEST(FindToolbarLine, NeverMatchesFromTheSecondByteOfACharacter) {
+    if (!platform::IsLeadByte(0x83)) {
+        GTEST_SKIP() << "the active code page has no double-byte characters";
+    }
+    EXPECT_EQ(FindToolbarLine("Curve", {"\x83" "Curve = 48, 15, x.bmp", "\x83" "curve", "\x83" "xCurve"}), 2);
 }
 
 TEST(AppendMissingToolbarLines, ALineAppendedEarlierSatisfiesALaterRow) {
