@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/path.h"
 
 namespace {
@@ -258,5 +259,31 @@ TEST_F(RegistryTest, AKeyWithoutTheValueProposesNothing) {
     EXPECT_FALSE(ReadRememberedFolder(keyPath, folder));
     EXPECT_EQ(folder, "untouched");
 }
+
+#ifndef _WIN32
+// The Linux store refuses every access to a root whose file is read-only, as Windows refuses
+// KEY_ALL_ACCESS without the rights.
+TEST_F(RegistryTest, AFolderThatCannotBeSavedShowsTheMessage) {
+    const std::string keyPath = base + "\\Locked";
+    ASSERT_TRUE(SaveInstallFolder(keyPath, "C:\\App", RecordMessage));
+    std::vector<std::string> locked;
+    for (const auto& entry : fs::directory_iterator(storeFolder)) {
+        if (entry.is_regular_file() && entry.path().extension() != ".mrv" && platform::SetReadOnly(entry.path().string(), true)) {
+            locked.push_back(entry.path().string());
+        }
+    }
+    ASSERT_FALSE(locked.empty());
+    EXPECT_FALSE(SaveInstallFolder(keyPath, "D:\\Other", RecordMessage));
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text, "レジストリの書き込みに失敗しました");
+    EXPECT_EQ(shownMessages[0].icon, ui::MessageIcon::Error);
+    for (const std::string& path : locked) {
+        platform::SetReadOnly(path, false);
+    }
+    std::string folder;
+    EXPECT_TRUE(ReadRememberedFolder(keyPath, folder));
+    EXPECT_EQ(folder, "C:\\App" + sep);
+}
+#endif
 
 }  // namespace
