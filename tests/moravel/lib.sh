@@ -2,7 +2,8 @@
 # target folder, a dialog script, and checks on the transcript and the files.
 #
 # Environment: MORAVEL_EXE (the program), MORAVEL_WORK (a folder for scratch files),
-# MORAVEL_WINE=1 to run the Windows program under Wine (WINEPREFIX set by the caller).
+# MORAVEL_WINE=1 to run the Windows program under Wine: MORAVEL_WINE_CMD (default: wine) runs it,
+# in the prefix the caller chose; exit status 77 from it means this host cannot run it.
 set -euo pipefail
 
 : "${MORAVEL_EXE:?MORAVEL_EXE must name the program}"
@@ -25,9 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The path as the program sees it.
+# The path as the program sees it (under Wine through drive Z:, the root of the file system).
 native() {
-    if [ "$wine_mode" = 1 ]; then winepath -w "$1" 2>/dev/null; else printf '%s\n' "$1"; fi
+    if [ "$wine_mode" = 1 ]; then printf 'Z:%s\n' "${1//\//\\}"; else printf '%s\n' "$1"; fi
 }
 # The separator the program builds paths with.
 sep() { if [ "$wine_mode" = 1 ]; then printf '\\'; else printf '/'; fi; }
@@ -50,7 +51,8 @@ run_moravel() {
     local status=0
     if [ "$wine_mode" = 1 ]; then
         (cd "$work" && DIALOG_SCRIPT=$(native "$work/script.txt") WINEDEBUG=-all \
-            wine "$pkg/$exe_name" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
+            ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
+        [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
         tr -d '\r' <"$work/out.raw" >"$work/out.txt"
     else
         # RUN_PREFIX: a command to run the program under, such as "setarch i686".

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Moravel in the terminal, inside a private tmux server: the real dialog read with capture-pane
+# and driven with send-keys (the browse button, the folder browser, the check-file refusal, Enter
+# on the browse button, Start, the end message, Escape).
+# Usage: tmux_moravel_test.sh MORAVEL WORK_DIR
+set -u
+moravel=$1
+work=$2
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+
+socket="moravel-$$"
+export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset TMUX DIALOG_SCRIPT
+
+tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
+
+rm -rf "$work"
+mkdir -p "$work"
+# A short path, so that folder names fit the dialog's edit box whole.
+tree=$(mktemp -d /tmp/moravel-tmux.XXXXXX) || exit 1
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$tree"' EXIT
+
+pkg=$tree/pkg
+mkdir -p "$pkg/files/bin" "$tree/app" "$tree/wrong"
+cp "$moravel" "$pkg/moravel"
+printf ':WIN32\r\n:CHECK_FILE\r\napp.exe\r\n' >"$pkg/command.mrv"
+printf 'new tool' >"$pkg/files/bin/tool.dll"
+printf 'new app' >"$pkg/files/app.exe"
+printf 'old app' >"$tree/app/app.exe"
+export MORAVEL_REGISTRY_DIR=$tree/registry
+
+cat >"$work/run.sh" <<RUN
+#!/usr/bin/env bash
+cd "$tree"
+export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
+"$pkg/moravel"
+echo "exit \$?" >"$work/status"
+exec sleep 300
+RUN
+chmod +x "$work/run.sh"
+
+failures=0
+scenario=""
+screen() { tm capture-pane -p -t test 2>/dev/null | sed 's/[[:space:]]*$//'; }
+fail() {
+    echo "FAIL [$scenario]: $*"
+    echo "----- screen -----"
+    screen
+    echo "------------------"
+    failures=$((failures + 1))
+}
+keys() { tm send-keys -t test "$@"; }
+type_text() { tm send-keys -t test -l "$1"; }
+wait_for() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the screen never showed: $1"
+    return 1
+}
+wait_gone() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        screen | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    fail "the screen still shows: $1"
+    return 1
+}
+lacks() { ! screen | grep -qF -- "$1" || fail "unexpected on screen: $1"; }
+wait_exit() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$work/status" ] && break
+        sleep 0.1
+    done
+    [ "$(cat "$work/status" 2>/dev/null)" = "exit 0" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)'"
+}
+start() {
+    scenario=$1
+    tm kill-session -t test >/dev/null 2>&1
+    rm -f "$work/status"
+    tm new-session -d -s test -x 100 -y 30 "'$work/run.sh'" || fail "tmux did not start"
+    wait_for "─ Moravel ─"
+}
+# pick FOLDER: from the browse button with the focus, through the path line of the browser.
+pick() {
+    keys Space
+    wait_for "─ フォルダーの参照 ─"
+    wait_for "インストール先のフォルダを選択して下さい。"
+    keys Tab
+    type_text "$1"
+    keys Enter
+    wait_for "フォルダー: $1"
+    keys Tab Enter
+    wait_gone "─ フォルダーの参照 ─"
+}
+
+# --- the dialog, a refused folder, then an upgrade -----------------------------------------
+start "upgrade"
+wait_for "インストール先フォルダ"
+wait_for "インストール先フォルダが選択されていません"
+wait_for "[ インストール先フォルダを選択する ]"
+wait_for "< 開始 >"
+wait_for "[キャンセル]"
+# Start (the first tab stop), Cancel, the edit box, the browse button.
+keys Tab Tab Tab
+wait_for "< インストール先フォルダを選択する >"
+pick "$tree/wrong"
+wait_for "│  $tree/wrong "
+# Enter on the browse button does nothing.
+keys Enter
+sleep 0.5
+lacks "─ フォルダーの参照 ─"
+lacks "─ moravel ─"
+# Tab goes round to Start: the check file is missing there.
+keys Tab Enter
+wait_for "エラー： 指定フォルダに旧バージョンが有りません"
+keys Enter
+wait_gone "エラー： 指定フォルダに旧バージョンが有りません"
+wait_for "─ Moravel ─"
+[ -e "$tree/wrong/bin" ] && fail "the refused folder was written to"
+# The dialog stays: another folder, and Start.
+keys BTab
+wait_for "< インストール先フォルダを選択する >"
+pick "$tree/app"
+wait_for "│  $tree/app "
+keys Tab Enter
+wait_for "─ moravel ─"
+wait_for "終了しました"
+keys Enter
+wait_exit
+[ "$(cat "$tree/app/app.exe")" = "new app" ] || fail "app.exe was not upgraded"
+[ "$(cat "$tree/app/bin/tool.dll" 2>/dev/null)" = "new tool" ] || fail "bin/tool.dll was not copied"
+
+# --- Escape ends the dialog without a run ----------------------------------------------------
+rm -rf "$tree/app/bin"
+start "escape"
+keys Escape
+wait_exit
+lacks "終了しました"
+[ -e "$tree/app/bin" ] && fail "Escape ran the upgrade"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "passed"
