@@ -1,0 +1,111 @@
+// File-system services on the ANSI Win32 calls.
+#include "platform/file_system.h"
+
+#include <io.h>
+#include <windows.h>
+#undef ReplaceFile  // windows.h maps it to ReplaceFileA, which would rename ours
+
+namespace platform {
+
+namespace {
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+void Fill(const WIN32_FIND_DATAA& data, FindEntry& entry) {
+    entry.name = data.cFileName;
+    entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsDirectory(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FileFinder::~FileFinder() { Close(); }
+
+bool FileFinder::First(const std::string& pattern, FindEntry& entry) {
+    Close();
+    WIN32_FIND_DATAA data;
+    HANDLE found = FindFirstFileA(pattern.c_str(), &data);
+    if (found == INVALID_HANDLE_VALUE) return false;
+    handle_ = found;
+    Fill(data, entry);
+    return true;
+}
+
+bool FileFinder::Next(FindEntry& entry) {
+    if (handle_ == nullptr) return false;
+    WIN32_FIND_DATAA data;
+    if (!FindNextFileA(static_cast<HANDLE>(handle_), &data)) return false;
+    Fill(data, entry);
+    return true;
+}
+
+void FileFinder::Close() {
+    if (handle_ != nullptr) {
+        FindClose(static_cast<HANDLE>(handle_));
+        handle_ = nullptr;
+    }
+}
+
+bool Unlink(const std::string& path) { return _unlink(path.c_str()) == 0; }
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly) {
+    const DWORD attributes = Attributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD wanted = readOnly ? (attributes | FILE_ATTRIBUTE_READONLY)
+                                  : (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    return wanted == attributes || SetFileAttributesA(path.c_str(), wanted) != FALSE;
+}
+
+bool CopyOneFile(const std::string& from, const std::string& to) {
+    // CopyFileA refuses a read-only target; it copies the source's attributes and times itself.
+    const bool targetWasReadOnly = IsReadOnly(to);
+    if (targetWasReadOnly && !SetReadOnly(to, false)) return false;
+    if (CopyFileA(from.c_str(), to.c_str(), FALSE)) return true;
+    if (targetWasReadOnly) SetReadOnly(to, true);
+    return false;
+}
+
+bool CreateFolder(const std::string& path) {
+    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    return IsDirectory(path);
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+std::string ExecutablePath() {
+    char buffer[260];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    return std::string(buffer, length < sizeof buffer ? length : sizeof buffer - 1);
+}
+
+bool IsOperatingSystem64Bit() {
+#ifdef _WIN64
+    return true;
+#else
+    // Looked up at run time: older systems have no IsWow64Process at all.
+    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+    HMODULE kernel = GetModuleHandleA("kernel32");
+    if (kernel == nullptr) return false;
+    auto isWow64Process =
+        reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
+    if (isWow64Process == nullptr) return false;
+    BOOL wow64 = FALSE;
+    if (!isWow64Process(GetCurrentProcess(), &wow64)) return false;
+    return wow64 != FALSE;
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// Registry access on the ANSI Reg* calls: KEY_ALL_ACCESS, REG_SZ values.
+#include "platform/registry.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace platform {
+
+struct RegistryKey::Impl {
+    HKEY key = nullptr;
+};
+
+namespace {
+
+HKEY RootHandle(RootKey root) {
+    switch (root) {
+        case RootKey::ClassesRoot: return HKEY_CLASSES_ROOT;
+        case RootKey::CurrentUser: return HKEY_CURRENT_USER;
+        case RootKey::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case RootKey::Users: return HKEY_USERS;
+        case RootKey::PerformanceData: return HKEY_PERFORMANCE_DATA;
+        case RootKey::PerformanceText: return HKEY_PERFORMANCE_TEXT;
+        case RootKey::PerformanceNlsText: return HKEY_PERFORMANCE_NLSTEXT;
+        case RootKey::CurrentConfig: return HKEY_CURRENT_CONFIG;
+        // Windows 95 had HKEY_DYN_DATA; Windows NT refuses the handle, Wine serves it. Refused here
+        // as on Windows (a null root fails every call).
+        case RootKey::DynData: return nullptr;
+    }
+    return nullptr;
+}
+
+const char* SubKey(const std::string& path) { return path.empty() ? nullptr : path.c_str(); }
+
+}  // namespace
+
+RegistryKey::~RegistryKey() {
+    Close();
+    delete impl_;
+}
+
+bool RegistryKey::Open(RootKey root, const std::string& path) {
+    Close();
+    if (impl_ == nullptr) impl_ = new Impl;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(RootHandle(root), SubKey(path), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+    impl_->key = key;
+    return true;
+}
+
+bool RegistryKey::Create(RootKey root, const std::string& path) {
+    Close();
+    if (impl_ == nullptr) impl_ = new Impl;
+    char noClass[] = "";
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExA(RootHandle(root), path.c_str(), 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        &disposition) != ERROR_SUCCESS)
+        return false;
+    impl_->key = key;
+    return true;
+}
+
+bool RegistryKey::QueryValueSize(const std::string& name, std::uint32_t& size) {
+    if (impl_ == nullptr || impl_->key == nullptr) return false;
+    DWORD bytes = 0;
+    if (RegQueryValueExA(impl_->key, name.c_str(), nullptr, nullptr, nullptr, &bytes) != ERROR_SUCCESS) return false;
+    size = bytes;
+    return true;
+}
+
+bool RegistryKey::QueryValue(const std::string& name, std::string& data) {
+    if (impl_ == nullptr || impl_->key == nullptr) return false;
+    DWORD bytes = 0;
+    LONG result = RegQueryValueExA(impl_->key, name.c_str(), nullptr, nullptr, nullptr, &bytes);
+    // The value may grow between the two calls; ask again with the size then reported.
+    for (int attempt = 0; attempt < 4 && result == ERROR_SUCCESS; ++attempt) {
+        std::vector<BYTE> buffer(bytes);
+        DWORD got = bytes;
+        result = RegQueryValueExA(impl_->key, name.c_str(), nullptr, nullptr, buffer.data(), &got);
+        if (result == ERROR_SUCCESS) {
+            data.assign(reinterpret_cast<const char*>(buffer.data()), got);
+            return true;
+        }
+        if (result == ERROR_MORE_DATA) {
+            bytes = got;
+            result = ERROR_SUCCESS;
+        }
+    }
+    return false;
+}
+
+bool RegistryKey::SetString(const std::string& name, const std::string& text) {
+    if (impl_ == nullptr || impl_->key == nullptr) return false;
+    return RegSetValueExA(impl_->key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+}
+
+void RegistryKey::Close() {
+    if (impl_ != nullptr && impl_->key != nullptr) {
+        RegCloseKey(impl_->key);
+        impl_->key = nullptr;
+    }
+}
+
+}  // namespace platform
