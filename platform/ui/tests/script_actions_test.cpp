@@ -53,4 +53,34 @@ TEST(ScriptActions, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
     EXPECT_EQ(actions[4].command, 16u);
 }
 
+TEST(ScriptActions, LinesThatCannotBeUnderstoodNameTheirLine) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"dump\nklick 1", "line 2: unknown action \"klick 1\""},
+        {"Click 1", "line 1: unknown action"},
+        {"type 1000 C:\\path", "line 1: unknown escape \\p"},
+        {"type 1000 ends\\", "line 1: a lone backslash"},
+        {"type x1000 a", "line 1: expected a control id, not \"x1000\""},
+        {"key ENTERX", "line 1: key wants ENTER, ESCAPE, TAB or one character"},
+        {"key ab", "line 1: key wants"},
+        {"key", "line 1: key wants"},
+        {"key enter", "line 1: key wants"},
+        {"click", "line 1: expected a control id"},
+        {"click 1 2", "line 1: expected a control id"},
+        {"focus 99999999999", "line 1: expected a control id"},
+        {"syscommand -3", "line 1: syscommand wants a command number"},
+        {"folder", "line 1: folder wants a path"},
+        {"dump 1", "line 1: dump takes nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<Action> actions;
+        std::string error;
+        EXPECT_FALSE(ui::script::ParseScript(c.script, actions, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 }  // namespace

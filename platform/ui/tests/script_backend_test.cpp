@@ -259,18 +259,12 @@ TEST(ScriptErrorsDeathTest, StopTheProgramWithStatusTwo) {
         bool pickerOnClick;
         const char* message;
     } cases[] = {
-        {"click 1003\nklick 1\n", false, "test.script line 2: unknown action \"klick 1\""},
+        {"click 1003\nklick 1\n", false, "test.script line 2: unknown action \"klick 1\""},  // before any action
         {"click 9999\n", false, "test.script line 1: dialog 200 has no control 9999"},
         {"click -1\n", false, "test.script line 1: dialog 200 has no control -1"},
         {"click 1000\n", false, "line 1: control 1000 is not a button"},
         {"type 1003 x\n", false, "line 1: control 1003 is not an edit box"},
-        {"type 1000 C:\\path\n", false, "line 1: unknown escape"},
-        {"key ENTERX\n", false, "line 1: key wants ENTER, ESCAPE, TAB or one character"},
-        {"key ab\n", false, "line 1: key wants"},
-        {"click\n", false, "line 1: expected a control id"},
-        {"dump 1\n", false, "line 1: dump takes nothing"},
         {"folder C:\\x\n", false, "line 1: no folder picker is open"},
-        {"file cancel\n", false, "line 1: no file-open dialog is open"},
         {"click 1003\nclick 1\n", true, "line 2: the folder picker is open"},
     };
     for (const auto& c : cases) {

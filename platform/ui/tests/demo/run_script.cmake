@@ -1,6 +1,6 @@
 # Runs PROGRAM (through EMULATOR when set) with DIALOG_SCRIPT=SCRIPT and the arguments ARGS
 # (separated by |); checks the exit status against STATUS, standard output against the file EXPECTED
-# and, with ERROR, that standard error contains ERROR.
+# and, with ERROR, that the program's error output contains ERROR.
 set(ENV{DIALOG_SCRIPT} "${SCRIPT}")
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${args}
@@ -20,7 +20,8 @@ if(EXPECTED)
   endif()
 endif()
 if(ERROR)
-  string(FIND "${err}" "${ERROR}" at)
+  # The emulator may hand the program's standard error over on standard output.
+  string(FIND "${out}${err}" "${ERROR}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "stderr lacks \"${ERROR}\":\n${err}")
   endif()
