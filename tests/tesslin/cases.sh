@@ -1,0 +1,248 @@
+# Tesslin's end-to-end cases; run_case.sh runs one of them by name. Each run has a working folder
+# of its own, which is also the folder of the settings file.
+
+# No settings file: the dialog shows the defaults; Execute splits with them, lists the program
+# files and saves the defaults.
+case_defaults() {
+    fresh run
+    sample PART.NC
+    run_tesslin "$(native "$dir/PART.NC")" "~e01b4l0a" <<EOS
+dump
+click 1
+dump
+click 1
+EOS
+    expect_transcript "$T_MAIN_OPEN" "$(default_dump)" "$T_LIST_OPEN" \
+        "$(list_dump "$dir/PART_O0010.NC" "$dir/PART_O0020.NC")" 'dialog 129 end 1' 'dialog 102 end 1'
+    expect_files PART.NC PART_etc.NC PART_O0010.NC PART_O0020.NC Tesslin.tbl
+    expect_same PART_etc.NC part/PART_etc.NC
+    expect_same PART_O0010.NC part/PART_O0010.NC
+    expect_same PART_O0020.NC part/PART_O0020.NC
+    expect_same Tesslin.tbl defaults.tbl
+}
+
+# Settings edited in the dialog: Enter starts new lines in the multi-line boxes and runs Execute
+# in a one-line box; the split uses the edited values and the settings file keeps them for the
+# next start.
+case_edited_settings() {
+    fresh run
+    sample PROGS.NC
+    run_tesslin "$(native "$dir/PROGS.NC")" "~e01b4l0a" <<'EOS'
+type 1000 %
+focus 1000
+key ENTER
+key (
+key n
+key c
+key )
+key ENTER
+type 1002 (end)\r\n%\r\n
+type 1001 :
+type 1003 M99
+type 1004 M02
+dump
+focus 1003
+key ENTER
+click 1
+EOS
+    expect_transcript "$T_MAIN_OPEN" "$(main_dump $'%\r\n(NC)\r\n' $'(END)\r\n%\r\n' : M99 M02)" \
+        "$T_LIST_OPEN" 'dialog 129 end 1' 'dialog 102 end 1'
+    expect_files PROGS.NC PROGS_etc.NC PROGS_O0100.NC PROGS_O0200.NC Tesslin.tbl
+    expect_same PROGS_etc.NC progs/PROGS_etc.NC
+    expect_same PROGS_O0100.NC progs/PROGS_O0100.NC
+    expect_same PROGS_O0200.NC progs/PROGS_O0200.NC
+    expect_same Tesslin.tbl progs/Tesslin.tbl
+
+    # The next start shows what was saved.
+    rm "$dir"/PROGS_*
+    mv "$dir.out" "$dir.first.out"
+    run_tesslin "$(native "$dir/PROGS.NC")" "~e01b4l0a" <<'EOS'
+dump
+key ESCAPE
+EOS
+    expect_transcript "$T_MAIN_OPEN" "$(main_dump $'%\r\n(NC)\r\n' $'(END)\r\n%\r\n' : M99 M02)" 'dialog 102 end 2'
+    expect_files PROGS.NC Tesslin.tbl
+    expect_same Tesslin.tbl progs/Tesslin.tbl
+}
+
+# Cancel after editing, by the button, by Escape and by the close box: nothing is split and the
+# settings file keeps its content. Letters come out upper case in the multi-line boxes only.
+case_cancel() {
+    local how
+    for how in "click 2" "key ESCAPE" "syscommand 61536"; do
+        fresh "${how// /_}"
+        sample PART.NC
+        sample Tesslin.tbl
+        run_tesslin "$(native "$dir/PART.NC")" "~e01b4l0a" <<EOS
+dump
+type 1000 %\r\nabc\r\n
+type 1002 x%
+focus 1001
+key p
+type 1003 m99
+focus 1004
+key m
+key 2
+dump
+$how
+EOS
+        expect_transcript "$T_MAIN_OPEN" "$(main_dump $'%\r\n(SAVED)\r\n' "$DEFAULT_TEXT" O M99 M02)" \
+            "$(main_dump $'%\r\nABC\r\n' 'X%' Op m99 M02m2)" 'dialog 102 end 2'
+        expect_files PART.NC Tesslin.tbl
+        cmp -s "$dir/Tesslin.tbl" "$here/data/Tesslin.tbl" || fail "$how: the settings file changed"
+    done
+}
+
+# The input path on the command line. Each row: name | arguments (split at blanks) | the file-open
+# dialog appears (yes/no) | the input file that is split.
+case_command_line() {
+    local rows=(
+        # Blanks in the path need no quotes; what follows the marker is cut too.
+        "blanks|@/My NC/PART.NC ~e01b4l0a -x|no|My NC/PART.NC"
+        # The marker without a blank cuts the character before it.
+        "no_blank|@/PART.NC~e01b4l0a|no|PART.N"
+        # No marker: the whole command line is the path.
+        "no_marker|@/PART.NC|no|PART.NC"
+        # The marker alone, or nothing: no path, so the file-open dialog asks for one.
+        "marker_alone|~e01b4l0a|yes|PART.NC"
+        "empty||yes|PART.NC"
+    )
+    local row name args picker input
+    for row in "${rows[@]}"; do
+        IFS='|' read -r name args picker input <<<"$row"
+        fresh "$name"
+        mkdir -p "$dir/My NC"
+        sample PART.NC
+        sample PART.NC "My NC/PART.NC"
+        sample PART.NC PART.N
+        local words=() word
+        for word in ${args//@/$dir}; do
+            case $word in /*) word=$(native "$word") ;; esac
+            words+=("$word")
+        done
+        if [ "$picker" = yes ]; then
+            run_tesslin "${words[@]}" <<EOS
+click 1
+file $(native "$dir/$input")
+click 1
+EOS
+        else
+            run_tesslin "${words[@]}" <<EOS
+click 1
+click 1
+EOS
+        fi
+        local stem=${input%.*} ext=${input##*.}
+        local expected=("$T_MAIN_OPEN")
+        [ "$picker" = no ] || expected+=(file-picker)
+        expected+=("$T_LIST_OPEN" 'dialog 129 end 1' 'dialog 102 end 1')
+        expect_transcript "${expected[@]}"
+        for name in etc O0010 O0020; do
+            [ -f "$dir/${stem}_$name.$ext" ] || fail "$row: missing ${stem}_$name.$ext"
+            cmp -s "$dir/${stem}_$name.$ext" "$expected_dir/part/PART_$name.NC" || fail "$row: ${stem}_$name.$ext differs"
+        done
+    done
+
+    # A path in quotes stays quoted and cannot be opened: the file-open dialog; cancelled, nothing
+    # is split, and Execute still saves the settings. (Under Wine an argument holding a blank
+    # reaches the program in quotes; on Linux the quotes are written into the argument.)
+    fresh quoted
+    mkdir -p "$dir/My NC"
+    sample PART.NC "My NC/PART.NC"
+    local quoted_arg
+    if [ "$wine_mode" = 1 ]; then quoted_arg=$(native "$dir/My NC/PART.NC"); else quoted_arg="\"$dir/My NC/PART.NC\""; fi
+    run_tesslin "$quoted_arg" <<'EOS'
+click 1
+file cancel
+EOS
+    expect_transcript "$T_MAIN_OPEN" file-picker 'dialog 102 end 1'
+    expect_files "My NC/PART.NC" Tesslin.tbl
+    expect_same Tesslin.tbl defaults.tbl
+}
+
+# An input that cannot be opened: the file-open dialog asks until a file opens (the outputs then
+# go beside the chosen file) or until it is cancelled (no output, the settings still saved).
+case_file_open_dialog() {
+    fresh answered
+    mkdir -p "$dir/elsewhere"
+    sample PART.NC elsewhere/PART.NC
+    run_tesslin "$(native "$dir/MISSING.NC")" "~e01b4l0a" <<EOS
+click 1
+file $(native "$dir/ALSO_MISSING.NC")
+dump
+file $(native "$dir/elsewhere/PART.NC")
+click 1
+EOS
+    expect_transcript "$T_MAIN_OPEN" file-picker file-picker file-picker "$T_LIST_OPEN" 'dialog 129 end 1' 'dialog 102 end 1'
+    expect_files elsewhere/PART.NC elsewhere/PART_etc.NC elsewhere/PART_O0010.NC elsewhere/PART_O0020.NC Tesslin.tbl
+    expect_same elsewhere/PART_O0010.NC part/PART_O0010.NC
+    expect_same Tesslin.tbl defaults.tbl
+
+    fresh cancelled
+    run_tesslin "$(native "$dir/MISSING.NC")" "~e01b4l0a" <<'EOS'
+click 1
+file cancel
+EOS
+    expect_transcript "$T_MAIN_OPEN" file-picker 'dialog 102 end 1'
+    expect_files Tesslin.tbl
+    expect_same Tesslin.tbl defaults.tbl
+}
+
+# The system menu's About entry (command 16) opens the About box over the main dialog, which
+# stays open; other system commands leave the dialog alone.
+case_about() {
+    fresh run
+    sample PART.NC
+    run_tesslin "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+syscommand 16
+dump
+click 1
+syscommand 61488
+syscommand 19
+key ESCAPE
+EOS
+    expect_transcript "$T_MAIN_OPEN" "$T_ABOUT_OPEN" 'control -1 icon enabled "128"' \
+        'control -1 static enabled "Tesslin, Version 1.0"' 'control 1 button enabled "OK"' 'dialog 100 end 1' \
+        "$T_ABOUT_OPEN" 'dialog 100 end 2' 'dialog 102 end 2'
+    expect_files PART.NC
+}
+
+# The file list shows the created files in the list box's sort order, not in creation order;
+# a number seen twice is one file, listed once.
+case_sorted_list() {
+    fresh run
+    sample ORDER.NC
+    run_tesslin "$(native "$dir/ORDER.NC")" "~e01b4l0a" <<'EOS'
+click 1
+dump
+click 1
+EOS
+    expect_transcript "$T_MAIN_OPEN" "$T_LIST_OPEN" \
+        "$(list_dump "$dir/ORDER_O0005.NC" "$dir/ORDER_O0020.NC" "$dir/ORDER_O0300.NC" "$dir/ORDER_O1000.NC" "$dir/ORDER_O12345.NC")" \
+        'dialog 129 end 1' 'dialog 102 end 1'
+    local name
+    for name in etc O0005 O0020 O0300 O1000 O12345; do expect_same "ORDER_$name.NC" "order/ORDER_$name.NC"; done
+}
+
+# The demo's sample with several programs, and a real NC file with LF line ends and a local
+# subprogram after M30: the output bytes.
+case_samples() {
+    fresh parts
+    cp "$root/demo/tesslin/PARTS.NC" "$dir/"
+    run_tesslin "$(native "$dir/PARTS.NC")" "~e01b4l0a" <<'EOS'
+click 1
+click 1
+EOS
+    local name
+    for name in etc O1001 O1002 O1003; do expect_same "PARTS_$name.NC" "parts/PARTS_$name.NC"; done
+    expect_files PARTS.NC PARTS_etc.NC PARTS_O1001.NC PARTS_O1002.NC PARTS_O1003.NC Tesslin.tbl
+
+    fresh colors
+    cp "$root/demo/tesslin/sample-colors.nc" "$dir/"
+    run_tesslin "$(native "$dir/sample-colors.nc")" "~e01b4l0a" <<'EOS'
+click 1
+click 1
+EOS
+    for name in etc O1234; do expect_same "sample-colors_$name.nc" "colors/sample-colors_$name.nc"; done
+    expect_files sample-colors.nc sample-colors_etc.nc sample-colors_O1234.nc Tesslin.tbl
+}
