@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mbstring.h"
+#include "platform/path.h"
 #include "tesslin/output_path.h"
 
 namespace tesslin {
@@ -29,11 +30,15 @@ TEST(OutputPathTest, InsertsTheNamePartIntoTheFileName) {
         {"C:\\NC\\PART.", "C:\\NC\\PART_O0010."},
         {"C:\\NC\\", "C:\\NC\\_O0010"},
         {"", "_O0010"},
-        {"/tmp/nc.v2/part.nc", "/tmp/nc.v2/part_O0010.nc"},
     };
     for (const OutputPathCase& c : cases) {
         EXPECT_EQ(OutputPath(c.input, "_O0010"), c.expected) << "input " << c.input;
     }
+}
+
+TEST(OutputPathTest, NativeSeparatorsToo) {
+    const std::string sep(1, platform::PathSeparator());
+    EXPECT_EQ(OutputPath(sep + "nc.v2" + sep + "part.nc", "_etc"), sep + "nc.v2" + sep + "part_etc.nc");
 }
 
 // In code page 932, 0x83 0x5C is one character; its second byte is no separator.
