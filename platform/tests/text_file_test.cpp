@@ -103,7 +103,9 @@ TEST(TextFileRead, BulkReadMatchesLineReading) {
     const std::string path = folder.Path("bulk.txt");
     std::string bytes, text;
     for (int i = 0; i < 50000; ++i) {
-        const std::string line = "N" + std::to_string(i) + (i % 7 == 0 ? "\r" : "") + " G01 X1.0";
+        std::string line = "N";
+        line += std::to_string(i);
+        line += i % 7 == 0 ? "\r G01 X1.0" : " G01 X1.0";
         bytes += line + "\r\n";
         text += line + "\n";
     }

@@ -26,15 +26,24 @@ int RunXcopy(const std::string& commandLine) {
     return process.Wait();
 }
 
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 // xcopy "SRC\*.*" "DST\*.*" /e/c/q/y/r, as the installer builds it.
 std::string TreeCommand(const std::string& source, const std::string& destination) {
     return "xcopy \"" + platform::WithTrailingSeparator(source) + "*.*\" \"" +
            platform::WithTrailingSeparator(destination) + "*.*\" /e/c/q/y/r";
 }
 
+// A modification time long past, the same all through the run.
 std::filesystem::file_time_type OldTime() {
-    return std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now() -
-                                                    std::chrono::hours(24 * 1000));
+    static const auto old = std::chrono::floor<std::chrono::seconds>(
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 1000));
+    return old;
 }
 
 std::filesystem::file_time_type TimeOf(const std::string& path) {
@@ -129,8 +138,8 @@ TEST(Xcopy, MissingSourceFile) {
 TEST(Xcopy, BadCommandLines) {
     TestFolder folder;
     WriteBytes(folder.Path("a.txt"), "a");
-    const std::string source = "\"" + folder.Path("a.txt") + "\"";
-    const std::string target = "\"" + folder.Path("out") + "\\*.*\"";
+    const std::string source = Quoted(folder.Path("a.txt"));
+    const std::string target = Quoted(folder.Path("out") + "\\*.*");
     EXPECT_EQ(RunXcopy("xcopy"), kBadCommand);
     EXPECT_EQ(RunXcopy("xcopy " + source + " " + target + " /e/c/q/y/r/Z"), kBadCommand);
     EXPECT_EQ(RunXcopy("xcopy " + source + " " + target + " " + target + " /e"), kBadCommand);

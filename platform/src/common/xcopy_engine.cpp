@@ -198,7 +198,7 @@ bool ParseArguments(std::string_view arguments, Request& request, std::string& e
         error = "Invalid number of parameters";
         return false;
     }
-    if (paths == 1 || request.destination.empty()) request.destination = ".";
+    if (paths == 1 || request.destination.empty()) request.destination.assign(1, '.');
     return true;
 }
 
@@ -209,11 +209,11 @@ int Run(const Request& request, Reporter& reporter) {
     std::string pattern = separator == npos ? request.source : request.source.substr(separator + 1);
     bool oneFile = false;
     if (pattern.empty()) {
-        pattern = "*";
+        pattern.assign(1, '*');
     } else if (!internal::HasWildcard(pattern)) {
         if (IsDirectory(request.source)) {
             sourceFolder = request.source;
-            pattern = "*";
+            pattern.assign(1, '*');
         } else {
             oneFile = PathExists(request.source);
         }

@@ -164,6 +164,14 @@ TEST_F(RegistryStore, ChangesReplaceTheFileInOneStep) {
     EXPECT_EQ(FolderEntries(), (std::set<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
 }
 
+std::string ValueName(int writer, int i) {
+    std::string name = "w";
+    name += std::to_string(writer);
+    name += '_';
+    name += std::to_string(i);
+    return name;
+}
+
 TEST_F(RegistryStore, WritersInSeveralProcessesLoseNothing) {
     RegistryKey key;
     ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Race"));
@@ -176,7 +184,7 @@ TEST_F(RegistryStore, WritersInSeveralProcessesLoseNothing) {
             RegistryKey own;
             if (!own.Open(RootKey::CurrentUser, "Software\\Race")) _exit(1);
             for (int i = 0; i < kValuesEach; ++i) {
-                if (!own.SetString("w" + std::to_string(writer) + "_" + std::to_string(i), "v")) _exit(2);
+                if (!own.SetString(ValueName(writer, i), "v")) _exit(2);
             }
             _exit(0);
         }
@@ -189,7 +197,7 @@ TEST_F(RegistryStore, WritersInSeveralProcessesLoseNothing) {
     }
     for (int writer = 0; writer < kWriters; ++writer) {
         for (int i = 0; i < kValuesEach; ++i) {
-            const std::string name = "w" + std::to_string(writer) + "_" + std::to_string(i);
+            const std::string name = ValueName(writer, i);
             EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Race", name), std::string("v\0", 2)) << name;
         }
     }
