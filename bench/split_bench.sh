@@ -23,14 +23,16 @@ small="$work/SMALL.NC"
 cleanup() { rm -rf "$work/out-tesslin" "$work/out-awk" "$work/copy" "$input" "$small"; }
 trap cleanup EXIT
 
-# Runs "$@" and sets wall (seconds) and peak (KiB; empty without /usr/bin/time).
+# Runs "$@" and sets wall and cpu (user + system) in seconds and peak (KiB); cpu and peak stay
+# empty without /usr/bin/time. On a busy machine the CPU time is the steadier figure.
 measure() {
     sync
     if [ -x /usr/bin/time ]; then
         local report
-        report=$( { /usr/bin/time -f 'TIME %e %M' "$@" >/dev/null; } 2>&1 | grep '^TIME' | tail -1 )
+        report=$( { /usr/bin/time -f 'TIME %e %M %U %S' "$@" >/dev/null; } 2>&1 | grep '^TIME' | tail -1 )
         wall=$(echo "$report" | cut -d' ' -f2)
         peak=$(echo "$report" | cut -d' ' -f3)
+        cpu=$(echo "$report" | awk '{ printf "%.2f", $4 + $5 }')
     else
         local start end
         start=$(date +%s.%N)
@@ -38,6 +40,7 @@ measure() {
         end=$(date +%s.%N)
         wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
         peak=
+        cpu=
     fi
 }
 
@@ -52,21 +55,22 @@ bytes=$(stat -c %s "$input")
 programs=$(grep -c '^O' "$input" || true)
 
 cp_times=(); split_times=(); split_peaks=(); awk_times=(); awk_peaks=()
+cp_cpus=(); split_cpus=(); awk_cpus=()
 for round in $(seq 1 "$rounds"); do
     rm -f "$work/copy"
     measure cp --reflink=never "$input" "$work/copy"
-    cp_times+=("$wall")
+    cp_times+=("$wall"); cp_cpus+=("${cpu:-0}")
 
     # The outputs lie beside the input: a hard link puts the input into a folder of its own.
     fresh "$work/out-tesslin"
     ln "$input" "$work/out-tesslin/PART.NC"
     measure "$build/tesslin_split_bench" "$work/out-tesslin/PART.NC"
-    split_times+=("$wall"); split_peaks+=("${peak:-0}")
+    split_times+=("$wall"); split_peaks+=("${peak:-0}"); split_cpus+=("${cpu:-0}")
 
     fresh "$work/out-awk"
     measure awk -v base="$work/out-awk/PART" -v ext=.NC -f "$repo/bench/split/split.awk" "$input"
-    awk_times+=("$wall"); awk_peaks+=("${peak:-0}")
-    echo "round $round: cp ${cp_times[-1]} s, tesslin ${split_times[-1]} s, awk ${awk_times[-1]} s"
+    awk_times+=("$wall"); awk_peaks+=("${peak:-0}"); awk_cpus+=("${cpu:-0}")
+    echo "round $round (wall/cpu s): cp ${cp_times[-1]}/${cp_cpus[-1]}, tesslin ${split_times[-1]}/${split_cpus[-1]}, awk ${awk_times[-1]}/${awk_cpus[-1]}"
 done
 
 # Both splits must have written the same files with the same bytes.
@@ -86,18 +90,25 @@ split_best=$(best "${split_times[@]}")
 awk_best=$(best "${awk_times[@]}")
 split_peak=$(best "${split_peaks[@]}")
 awk_peak=$(best "${awk_peaks[@]}")
+cp_cpu=$(best "${cp_cpus[@]}")
+split_cpu=$(best "${split_cpus[@]}")
+awk_cpu=$(best "${awk_cpus[@]}")
 vs_cp=$(ratio "$split_best" "$cp_best")
 awk_vs=$(ratio "$awk_best" "$split_best")
+vs_cp_cpu=$(ratio "$split_cpu" "$cp_cpu")
+awk_vs_cpu=$(ratio "$awk_cpu" "$split_cpu")
+load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
 worst_peak=$(printf '%s\n' "$split_peak" "$small_peak" | sort -g | tail -1)
 awk_name=$(basename "$(readlink -f "$(command -v awk)")")
 
 echo
-echo "Split benchmark: ${size_mib} MiB input ($bytes bytes, $programs programs), best of $rounds rounds"
-printf '  %-22s %8s %12s\n' "" "wall s" "peak KiB"
-printf '  %-22s %8s %12s\n' "cp (same disk)" "$cp_best" "-"
-printf '  %-22s %8s %12s\n' "tesslin (engine)" "$split_best" "$split_peak"
-printf '  %-22s %8s %12s\n' "awk script ($awk_name)" "$awk_best" "$awk_peak"
-echo "  tesslin / cp:  $vs_cp  (goal < 1.5: $(below "$vs_cp" 1.5))"
-echo "  awk / tesslin: $awk_vs  (goal >= 3: $( [ "$(below "$awk_vs" 3)" = met ] && echo 'NOT met' || echo met ))"
-echo "  peak memory:   $split_peak KiB; $small_peak KiB at $((size_mib / 10)) MiB  (goal < 16384 KiB: $(below "$worst_peak" 16384))"
+echo "Split benchmark: ${size_mib} MiB input ($bytes bytes, $programs programs), best of $rounds rounds, load $load on $(nproc) CPUs"
+printf '  %-22s %8s %8s %12s\n' "" "wall s" "cpu s" "peak KiB"
+printf '  %-22s %8s %8s %12s\n' "cp (same disk)" "$cp_best" "$cp_cpu" "-"
+printf '  %-22s %8s %8s %12s\n' "tesslin (engine)" "$split_best" "$split_cpu" "$split_peak"
+printf '  %-22s %8s %8s %12s\n' "awk script ($awk_name)" "$awk_best" "$awk_cpu" "$awk_peak"
+at_least() { [ "$(below "$1" "$2")" = met ] && echo 'NOT met' || echo met; }
+echo "  tesslin / cp:  $vs_cp wall, $vs_cp_cpu cpu  (goal < 1.5 wall: $(below "$vs_cp" 1.5))"
+echo "  awk / tesslin: $awk_vs wall, $awk_vs_cpu cpu  (goal >= 3 wall: $(at_least "$awk_vs" 3))"
+echo "  peak memory:   $split_peak KiB; $small_peak KiB at $(awk -v m="$size_mib" 'BEGIN { print m / 10 }') MiB  (goal < 16384 KiB: $(below "$worst_peak" 16384))"
 echo "  outputs:       $files files; tesslin and awk identical: $same"
