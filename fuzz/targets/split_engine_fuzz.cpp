@@ -1,0 +1,219 @@
+// The splitting engine on arbitrary NC bytes and arbitrary settings. Checked on every input:
+// the outputs are exactly those of a plain line-by-line model of the split; every input byte
+// outside the framing texts reaches exactly one output; every file lies beside the input and the
+// input is untouched; the file list names each program file once, in creation order; the heap
+// stays bounded whatever the size of the input.
+#include <sanitizer/allocator_interface.h>
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "fuzz_support.h"
+#include "tesslin/engine.h"
+
+namespace {
+
+// Heap watch: the peak of live bytes while `watching` is set.
+bool watching = false;
+std::size_t peakBytes = 0;
+
+void OnMalloc(const volatile void*, std::size_t) {
+    if (!watching) return;
+    const std::size_t now = __sanitizer_get_current_allocated_bytes();
+    if (now > peakBytes) peakBytes = now;
+}
+void OnFree(const volatile void*) {}
+
+struct Model {
+    std::map<std::string, std::string> texts;  // name part -> text written (before text mode)
+    std::vector<std::string> listed;           // name parts in creation order
+    std::size_t programs = 0;
+};
+
+int NumberAfter(std::string_view head, char address) {
+    if (address == '\0') return 0;
+    const std::size_t at = head.find(address);
+    if (at == std::string_view::npos) return 0;
+    std::size_t i = at + 1;
+    while (i < head.size() && (head[i] == ' ' || (head[i] >= '\t' && head[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < head.size() && (head[i] == '+' || head[i] == '-')) negative = head[i++] == '-';
+    long long value = 0;
+    for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i) {
+        value = value * 10 + (head[i] - '0');
+        if (value > 1LL << 40) value = 1LL << 40;
+    }
+    if (negative) value = -value;
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+// Whole lines; only a line's first 511 bytes decide whether it starts a program.
+Model Split(const std::string& text, const tesslin::SplitSettings& s) {
+    Model m;
+    m.texts["_etc"];
+    const char address = s.programAddress.empty() ? '\0' : s.programAddress[0];
+    std::string* open = nullptr;
+    std::set<std::string> made;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+        const std::string_view line(text.data() + start, end - start);
+        start = end;
+        const std::string_view head = line.substr(0, 511);
+        const std::size_t leadAt = head.find_first_not_of(" \t");
+        const char lead = leadAt == std::string_view::npos || head[leadAt] == '\n' ? '\0' : head[leadAt];
+        if (lead == address) {
+            if (open != nullptr) *open += s.textAfter;
+            const std::string headToEnd(head.substr(0, head.find('\n')));
+            const int number = NumberAfter(headToEnd, address);
+            char name[32];
+            std::snprintf(name, sizeof name, "_O%04d", number);
+            if (made.insert(name).second) m.listed.push_back(name);
+            open = &m.texts[name];
+            *open += s.textBefore;
+            char comment[64];
+            std::snprintf(comment, sizeof comment, "( INSERT PROGRAM NUMBER = %04d )\n", number);
+            m.texts["_etc"] += comment;
+            ++m.programs;
+        }
+        if (open != nullptr) {
+            *open += line;
+            if (line.find(s.returnCode) != std::string_view::npos || line.find(s.endCode) != std::string_view::npos) {
+                *open += s.textAfter;
+                open = nullptr;
+            }
+        } else if (line[0] != '\n') {
+            m.texts["_etc"] += line;
+        }
+    }
+    return m;
+}
+
+class Interaction : public tesslin::SplitInteraction {
+public:
+    bool PickInputFile(std::string&) override {
+        ++picks;
+        return false;
+    }
+    void ShowFileList(tesslin::CFifo& fileList) override {
+        shown = true;
+        while (void* text = fileList.Pop()) {
+            listed.emplace_back(static_cast<const char*>(text));
+            tesslin::FreePathText(text);
+        }
+    }
+    int picks = 0;
+    bool shown = false;
+    std::vector<std::string> listed;
+};
+
+struct InputName {
+    const char* name;
+    const char* stem;  // the name's part before the name part goes in
+    const char* tail;  // and after it
+};
+
+constexpr std::array<InputName, 4> kInputNames{{
+    {"PART.NC", "PART", ".NC"},
+    {"PART", "PART", ""},
+    {".PART", ".PART", ""},
+    {"PART.A.B", "PART", ".A.B"},
+}};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    tesslin::SplitSettings settings;
+    settings.textBefore = in.ConsumeRandomLengthString(64);
+    settings.textAfter = in.ConsumeRandomLengthString(64);
+    settings.programAddress = in.ConsumeRandomLengthString(4);
+    settings.returnCode = in.ConsumeRandomLengthString(16);
+    settings.endCode = in.ConsumeRandomLengthString(16);
+    const InputName& name = kInputNames[in.ConsumeIntegralInRange<std::size_t>(0, kInputNames.size() - 1)];
+    const unsigned repeat = 1u << in.ConsumeIntegralInRange(0, 7);  // large inputs from small ones
+    const std::string body = in.ConsumeRemainingBytesAsString();
+    std::string bytes;
+    bytes.reserve(body.size() * repeat);
+    for (unsigned i = 0; i < repeat; ++i) bytes += body;
+
+    // A dot in the folder name: outputs must still go beside the input.
+    const std::string folder = fuzz::FreshFolder("split") + "/nc.v2";
+    fuzz::Check(mkdir(folder.c_str(), 0700) == 0, "cannot create", folder);
+    settings.inputPath = folder + "/" + name.name;
+    fuzz::Check(fuzz::WriteBytes(settings.inputPath, bytes), "cannot write the input");
+
+    const std::string text = fuzz::TextModeRead(bytes);
+    const Model model = Split(text, settings);
+
+    Interaction interaction;
+    tesslin::SplitSettings used = settings;
+    peakBytes = __sanitizer_get_current_allocated_bytes();
+    const std::size_t before = peakBytes;
+    watching = true;
+    const bool ok = tesslin::SplitPrograms(used, interaction);
+    watching = false;
+
+    fuzz::Check(ok && interaction.shown && interaction.picks == 0, "the run did not finish");
+    fuzz::Check(used.inputPath == settings.inputPath, "the input path changed");
+    const std::size_t settingsBytes = settings.textBefore.size() + settings.textAfter.size() +
+                                      settings.returnCode.size() + settings.endCode.size();
+    const std::size_t bound = (2u << 20) + 16 * settingsBytes + model.listed.size() * 512;
+    fuzz::Check(peakBytes - before <= bound, "the heap grew with the input",
+                std::to_string(peakBytes - before) + " bytes for " + std::to_string(bytes.size()));
+
+    // Exactly the model's files, beside the input, and the input as it was.
+    const std::string prefix = folder + "/";
+    std::set<std::string> expected{name.name};
+    for (const auto& [part, unused] : model.texts) expected.insert(std::string(name.stem) + part + name.tail);
+    std::set<std::string> present;
+    fuzz::ListTree(fuzz::ScratchRoot() + "/split", present);
+    std::set<std::string> expectedAll{"nc.v2"};
+    for (const std::string& file : expected) expectedAll.insert("nc.v2/" + file);
+    fuzz::Check(present == expectedAll, "files other than the model's");
+    std::string after;
+    fuzz::Check(fuzz::ReadBytes(settings.inputPath, after) && after == bytes, "the input changed");
+
+    std::vector<std::string> listedExpected;
+    for (const std::string& part : model.listed) listedExpected.push_back(prefix + name.stem + part + name.tail);
+    fuzz::Check(interaction.listed == listedExpected, "the file list differs from the files created");
+
+    std::map<std::string, std::string> onDisk;
+    for (const auto& [part, written] : model.texts) {
+        std::string bytesOut;
+        fuzz::Check(fuzz::ReadBytes(prefix + name.stem + part + name.tail, bytesOut), "cannot read an output");
+        fuzz::Check(bytesOut == fuzz::EncodeLineEnds(written), "an output differs from the model", part);
+        onDisk[part] = fuzz::DecodeLineEnds(bytesOut);
+    }
+
+    // Independently of the model: a byte that the framing texts and the comment lines never hold
+    // is found in the outputs exactly as often as in the input.
+    std::array<bool, 256> framing{};
+    for (const std::string* t : {&settings.textBefore, &settings.textAfter}) {
+        for (unsigned char c : *t) framing[c] = true;
+    }
+    for (unsigned char c : std::string("( INSERT PROGRAM NUMBER = )-0123456789\r\n")) framing[c] = true;
+    std::array<std::size_t, 256> inCount{}, outCount{};
+    for (unsigned char c : text) ++inCount[c];
+    for (const auto& [part, decoded] : onDisk) {
+        for (unsigned char c : decoded) ++outCount[c];
+    }
+    for (int c = 0; c < 256; ++c) {
+        if (!framing[c]) fuzz::Check(inCount[c] == outCount[c], "a byte was lost or doubled", std::to_string(c));
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+// The toolbar layout update on arbitrary layout files. When no row is missing the file keeps
+// every byte; otherwise it holds every former non-empty line, trimmed, in its order, then one
+// line per missing row, each ended by CR LF. A second update then finds nothing missing. Nothing
+// else is left in the folder.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "toolbar_layout.h"
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+std::vector<std::string> KeptLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? text.size() : lf;
+        const std::string_view line = Trim(std::string_view(text).substr(start, end - start));
+        if (!line.empty()) lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool StartsWithTableKey(const std::string& line) {
+    for (const ToolbarRow* row = ToolbarTable; row->group >= 0; ++row) {
+        if (line.rfind(std::string(row->key) + " = ", 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string target = fuzz::FreshFolder("toolbar");
+    const std::string folder = target + "/TOOLBARS";
+    fuzz::Check(mkdir(folder.c_str(), 0700) == 0, "cannot create", folder);
+    const std::string path = folder + "/BarInfo.txt";
+    fuzz::Check(fuzz::WriteBytes(path, bytes), "cannot write the layout file");
+
+    fuzz::Check(UpdateToolbarLayout(target), "the update failed");
+    std::string after;
+    fuzz::Check(fuzz::ReadBytes(path, after), "the layout file is gone");
+
+    std::set<std::string> present;
+    fuzz::ListTree(folder, present);
+    fuzz::Check(present == std::set<std::string>{"BarInfo.txt"}, "files left beside the layout file");
+
+    const std::vector<std::string> former = KeptLines(fuzz::TextModeRead(bytes));
+    std::vector<std::string> merged(former);
+    AppendMissingToolbarLines(merged);
+    if (merged.size() == former.size()) {
+        fuzz::Check(after == bytes, "a complete layout file was touched");
+        return 0;
+    }
+
+    // Rewritten: CR LF after every line, the former lines first.
+    fuzz::Check(after.size() >= 2 && after.compare(after.size() - 2, 2, "\r\n") == 0, "the last line has no CR LF");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < after.size();) {
+        const std::size_t end = after.find("\r\n", start);
+        fuzz::Check(end != std::string::npos, "a line without CR LF");
+        lines.push_back(after.substr(start, end - start));
+        start = end + 2;
+    }
+    fuzz::Check(lines.size() > former.size(), "no line was appended");
+    for (std::size_t i = 0; i < former.size(); ++i) {
+        fuzz::Check(lines[i] == former[i], "a former line was lost or changed", former[i]);
+    }
+    for (std::size_t i = former.size(); i < lines.size(); ++i) {
+        fuzz::Check(StartsWithTableKey(lines[i]), "an appended line is not a table row", lines[i]);
+    }
+    fuzz::Check(lines == merged, "the file differs from the merged list");
+
+    // Nothing is missing any more: a second update leaves the file alone.
+    fuzz::Check(UpdateToolbarLayout(target), "the second update failed");
+    std::string again;
+    fuzz::Check(fuzz::ReadBytes(path, again) && again == after, "a second update changed the file");
+    return 0;
+}
