@@ -26,6 +26,12 @@ fail() {
 }
 check_text() { drive wait-text "$1" "$2" "$3" 10 || fail "$1/$2 should show \"$3\""; }
 check_eq() { [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""; }
+# items PATHS...: list-items' output for these entries, on one line.
+items() {
+  local path out=()
+  for path in "$@"; do out+=("\"${path//\\/\\\\}\""); done
+  echo "${out[*]}"
+}
 # expect_bytes FILE PRINTF_FORMAT: the file holds exactly these bytes.
 expect_bytes() {
   # shellcheck disable=SC2059
@@ -114,7 +120,8 @@ check_text "$main" 1000 $'%\r\nNC\r\n'
 check_eq "focus after Enter in the box" 1000 "$(drive get-focus "$main")"
 drive click "$main" 1
 drive wait-window "$list" 30 || fail "no file list"
-check_eq "file list" "\"$data_win\\\\PART_O0010.NC\" \"$data_win\\\\PART_O0020.NC\"" "$(drive list-items "$list" 1004 | paste -sd' ')"
+check_eq "file list" "$(items "$data_win\\PART_O0010.NC" "$data_win\\PART_O0020.NC")" \
+  "$(drive list-items "$list" 1004 | paste -sd' ')"
 drive list-texts "$list" | grep -qxF -- '-1 Static enabled "新しく作成されたファイルリストです。"' || fail "file list text"
 drive click "$list" 1
 wait_tesslin_exit
@@ -149,7 +156,7 @@ drive wait-window "$open_caption" 15 || fail "no file-open dialog"
 drive set-text "$open_caption" 0x47C "$data_win\\other\\PART.NC"
 drive click "$open_caption" 1
 drive wait-window "$list" 30 || fail "no file list after the file-open dialog"
-check_eq "file list" "\"$data_win\\\\other\\\\PART_O0010.NC\" \"$data_win\\\\other\\\\PART_O0020.NC\"" \
+check_eq "file list" "$(items "$data_win\\other\\PART_O0010.NC" "$data_win\\other\\PART_O0020.NC")" \
   "$(drive list-items "$list" 1004 | paste -sd' ')"
 drive click "$list" 1
 wait_tesslin_exit
