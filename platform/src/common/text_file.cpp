@@ -17,8 +17,16 @@ using internal::RawFile;
 using internal::RawOpenMode;
 
 namespace {
+
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
+
+// Bytes of `data` before the first `c`, at most `size`.
+std::size_t RunLength(const char* data, std::size_t size, char c) {
+    const void* found = std::memchr(data, c, size);
+    return found == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+}
+
 }  // namespace
 
 struct TextFile::Impl {
@@ -32,7 +40,8 @@ struct TextFile::Impl {
     bool endOfFile = false;  // raw end reached or Ctrl-Z seen
     bool ctrlZ = false;
 
-    std::vector<char> writeBuffer;
+    std::unique_ptr<char[]> writeBuffer;
+    std::size_t writeUsed = 0;
     bool writeFailed = false;
 
     // Position in the file of readBuffer[readEnd] (reading) or of the next buffered write.
@@ -59,7 +68,7 @@ struct TextFile::Impl {
     // Moves the untaken bytes to the front and reads more; false when nothing more came.
     bool Refill() {
         if (endOfFile || writeFailed) return false;
-        if (!writeBuffer.empty() && !FlushWrites()) return false;
+        if (writeUsed > 0 && !FlushWrites()) return false;
         const std::size_t kept = readEnd - readPos;
         if (kept > 0 && readPos > 0) std::memmove(readBuffer.data(), readBuffer.data() + readPos, kept);
         readPos = 0;
@@ -98,23 +107,20 @@ struct TextFile::Impl {
                 }
                 continue;
             }
-            if (c == '\n') {
+            if (c == '\n' && stopAfterLineFeed) {
                 out[count++] = '\n';
                 ++readPos;
-                if (stopAfterLineFeed) break;
-                continue;
+                break;
             }
-            // A run of plain bytes.
-            const std::size_t limit = std::min(readEnd, readPos + (size - count));
-            std::size_t end = readPos + 1;
-            while (end < limit) {
-                const char b = readBuffer[end];
-                if (b == '\r' || b == '\n' || b == kCtrlZ) break;
-                ++end;
-            }
-            std::memcpy(out + count, readBuffer.data() + readPos, end - readPos);
-            count += end - readPos;
-            readPos = end;
+            // A run of plain bytes, up to the next byte that text mode looks at.
+            const char* run = readBuffer.data() + readPos;
+            std::size_t length = std::min(readEnd - readPos, size - count);
+            if (stopAfterLineFeed) length = RunLength(run, length, '\n');
+            length = RunLength(run, length, '\r');
+            length = RunLength(run, length, kCtrlZ);
+            std::memcpy(out + count, run, length);
+            count += length;
+            readPos += length;
         }
         return count;
     }
@@ -135,36 +141,38 @@ struct TextFile::Impl {
     }
 
     bool FlushWrites() {
-        if (writeBuffer.empty()) return !writeFailed;
-        if (!writeFailed && !internal::RawWrite(file, writeBuffer.data(), writeBuffer.size())) writeFailed = true;
-        filePosition += writeBuffer.size();
-        writeBuffer.clear();
+        if (writeUsed == 0) return !writeFailed;
+        if (!writeFailed && !internal::RawWrite(file, writeBuffer.get(), writeUsed)) writeFailed = true;
+        filePosition += writeUsed;
+        writeUsed = 0;
         return !writeFailed;
     }
 
     bool Write(std::string_view text) {
         if (!writable || writeFailed) return false;
-        if (writeBuffer.empty() && !LeaveReading()) return false;
+        if (writeUsed == 0 && !LeaveReading()) return false;
         // A write ends whatever a Ctrl-Z or the end of the file said about reading.
         endOfFile = ctrlZ = false;
-        if (writeBuffer.capacity() < kBufferSize) writeBuffer.reserve(kBufferSize);
-        std::size_t start = 0;
-        while (start < text.size()) {
-            const std::size_t lineFeed = text.find('\n', start);
-            const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
-            if (!Append(text.data() + start, end - start)) return false;
-            if (lineFeed == std::string_view::npos) break;
+        if (!writeBuffer) writeBuffer = std::make_unique<char[]>(kBufferSize);
+        const char* data = text.data();
+        std::size_t left = text.size();
+        while (left > 0) {
+            const std::size_t line = RunLength(data, left, '\n');
+            if (!Append(data, line)) return false;
+            if (line == left) break;
             if (!Append("\r\n", 2)) return false;
-            start = lineFeed + 1;
+            data += line + 1;
+            left -= line + 1;
         }
         return true;
     }
 
     bool Append(const char* data, std::size_t size) {
         while (size > 0) {
-            if (writeBuffer.size() == kBufferSize && !FlushWrites()) return false;
-            const std::size_t part = std::min(size, kBufferSize - writeBuffer.size());
-            writeBuffer.insert(writeBuffer.end(), data, data + part);
+            if (writeUsed == kBufferSize && !FlushWrites()) return false;
+            const std::size_t part = std::min(size, kBufferSize - writeUsed);
+            std::memcpy(writeBuffer.get() + writeUsed, data, part);
+            writeUsed += part;
             data += part;
             size -= part;
         }
@@ -178,6 +186,16 @@ TextFile::~TextFile() { Close(); }
 bool TextFile::OpenForRead(const std::string& path) { return impl_->Open(path, RawOpenMode::Read); }
 bool TextFile::OpenForWrite(const std::string& path) { return impl_->Open(path, RawOpenMode::Write); }
 bool TextFile::OpenForUpdate(const std::string& path) { return impl_->Open(path, RawOpenMode::Update); }
+bool TextFile::OpenForAppend(const std::string& path) {
+    if (!impl_->Open(path, RawOpenMode::Update)) return false;
+    // Nothing is read: the end of the file is found without looking at its bytes.
+    if (!internal::RawSeekToEnd(impl_->file, impl_->filePosition)) {
+        impl_->Close();
+        return false;
+    }
+    impl_->endOfFile = true;
+    return true;
+}
 bool TextFile::IsOpen() const { return impl_->file != internal::kInvalidRawFile; }
 
 bool TextFile::ReadLine(std::string& line) {
@@ -216,7 +234,7 @@ bool TextFile::WriteText(std::string_view text) { return IsOpen() && impl_->Writ
 
 bool TextFile::EmptyAndRewind() {
     if (!IsOpen() || !impl_->writable) return false;
-    impl_->writeBuffer.clear();
+    impl_->writeUsed = 0;
     impl_->readPos = impl_->readEnd = 0;
     impl_->endOfFile = impl_->ctrlZ = false;
     impl_->filePosition = 0;

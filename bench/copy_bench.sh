@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Copy benchmark: the platform layer's copy engine (moravel-xcopy, which does the installer's
+# "xcopy SRC\*.* DST\*.* /e/c/q/y/r" on Linux) against cp -r --preserve=timestamps, on the same
+# generated tree on the same disk, in one run.
+#   bench/copy_bench.sh [WORK_FOLDER]
+# The tree: COPY_BENCH_FILES small files (default 20000, 100 B to 8 KiB) in nested folders, a few
+# empty folders, and COPY_BENCH_BIG files of COPY_BENCH_BIG_MIB MiB each (default 3 of 128).
+# Environment: COPY_BENCH_BUILD (build folder, default <repo>/build/copy-bench),
+#              COPY_BENCH_XCOPY (a moravel-xcopy to use instead of building one),
+#              COPY_BENCH_ROUNDS (timed rounds per tool and tree, default 3; best and median shown).
+# The work folder defaults to <build folder>/data; it needs room for the tree twice. Prints
+# figures and whether the goal (within 1.2x of cp) is met; a slow machine never makes it fail.
+set -uo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${COPY_BENCH_BUILD:-$repo/build/copy-bench}
+work=${1:-$build/data}
+rounds=${COPY_BENCH_ROUNDS:-3}
+files=${COPY_BENCH_FILES:-20000}
+big_count=${COPY_BENCH_BIG:-3}
+big_mib=${COPY_BENCH_BIG_MIB:-128}
+
+xcopy=${COPY_BENCH_XCOPY:-}
+if [ -z "$xcopy" ]; then
+    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMT_BUILD_TESTS=OFF >/dev/null || exit 1
+    cmake --build "$build" --target moravel-xcopy -j2 >/dev/null || exit 1
+    xcopy=$build/bin/moravel-xcopy
+fi
+
+src=$work/source
+dst=$work/copy
+mkdir -p "$work"
+cleanup() { rm -rf "$src" "$dst"; }
+trap cleanup EXIT
+
+echo "Generating $files small files, $big_count x $big_mib MiB in $src ..."
+rm -rf "$src"
+mkdir -p "$src/small" "$src/big"
+# 20 x 10 x 5 leaf folders below small/, the files spread over them; sizes fixed by a seed.
+perl -e '
+    my ($root, $count) = @ARGV;
+    srand(20240101);
+    my @leaves;
+    for my $a (0 .. 19) { for my $b (0 .. 9) { for my $c (0 .. 4) {
+        push @leaves, "$root/d$a/s$b/t$c";
+    } } }
+    for my $leaf (@leaves) { my $p = ""; for my $part (split m{/}, $leaf) { $p .= "$part/"; mkdir $p } }
+    mkdir "$root/empty"; mkdir "$root/empty/inner"; mkdir "$root/d0/empty";
+    my $chunk = join "", map { chr(32 + ($_ * 7) % 95) } 0 .. 8191;
+    for my $i (0 .. $count - 1) {
+        my $leaf = $leaves[$i % @leaves];
+        open(my $f, ">", "$leaf/file$i.dat") or die "$leaf/file$i.dat: $!";
+        print $f substr($chunk, $i % 97, 100 + int(rand(8092)));
+        close $f;
+    }
+' "$src/small" "$files" || exit 1
+for i in $(seq 1 "$big_count"); do
+    head -c "$((big_mib * 1024 * 1024))" /dev/urandom >"$src/big/big$i.bin"
+done
+# Modification times in the past, so that keeping them shows.
+find "$src" -type f -exec touch -d '2020-01-02 03:04:05' {} + 
+
+# Runs "$@" after sync and sets wall (seconds).
+measure() {
+    sync
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s.%N)
+    wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+}
+best() { printf '%s\n' "$@" | sort -g | head -1; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+within() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v != "n/a" && v + 0 <= goal + 0) ? "met" : "NOT met" }'; }
+
+run_engine() { "$xcopy" "$1/*.*" "$2/*.*" /e/c/q/y/r; }
+run_cp() { cp -r --preserve=timestamps "$1" "$2"; }
+
+# Checks the engine's copy once: same bytes, same modification times, empty folders there.
+verify() {
+    rm -rf "$dst"
+    run_engine "$src" "$dst" >/dev/null 2>&1
+    local result=ok
+    diff -rq "$src" "$dst" >/dev/null 2>&1 || result="CONTENT DIFFERS"
+    [ "$(cd "$src" && find . -type f -printf '%P %T@\n' | sort)" = \
+      "$(cd "$dst" && find . -type f -printf '%P %T@\n' | sort)" ] || result="$result; TIMES DIFFER"
+    [ -d "$dst/small/empty/inner" ] || result="$result; EMPTY FOLDER MISSING"
+    echo "Engine copy checked: $result"
+    rm -rf "$dst"
+}
+
+# Times both tools on one tree, alternating which goes first.
+compare() {
+    local name=$1 tree=$2
+    local engine_times=() cp_times=()
+    for round in $(seq 1 "$rounds"); do
+        for tool in engine cp; do
+            [ $((round % 2)) -eq 0 ] && tool=$([ "$tool" = engine ] && echo cp || echo engine)
+            rm -rf "$dst"
+            if [ "$tool" = engine ]; then measure run_engine "$tree" "$dst"; engine_times+=("$wall")
+            else measure run_cp "$tree" "$dst"; cp_times+=("$wall"); fi
+        done
+    done
+    rm -rf "$dst"
+    local eb cb em cm
+    eb=$(best "${engine_times[@]}"); cb=$(best "${cp_times[@]}")
+    em=$(median "${engine_times[@]}"); cm=$(median "${cp_times[@]}")
+    printf '%-26s engine best %7ss median %7ss | cp best %7ss median %7ss | ratio best %s median %s\n' \
+        "$name" "$eb" "$em" "$cb" "$cm" "$(ratio "$eb" "$cb")" "$(ratio "$em" "$cm")"
+    last_ratio=$(ratio "$em" "$cm")
+}
+
+echo "moravel-xcopy: $xcopy"
+echo "cp:            $(cp --version | head -1)"
+echo "Work folder:   $work ($(df -T "$work" | awk 'NR == 2 { print $2 }'))"
+echo "Rounds:        $rounds per tool and tree"
+verify
+compare "small files ($files)" "$src/small"
+compare "big files ($big_count x ${big_mib} MiB)" "$src/big"
+compare "whole tree" "$src"
+echo "Goal (whole tree, median within 1.2x of cp): $(within "$last_ratio" 1.2) (ratio $last_ratio)"
+exit 0
