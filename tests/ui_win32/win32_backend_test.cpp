@@ -7,16 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/app.h"
-#include "win32/dialog_window.h"
-#include "win32_test_ids.h"
-
-// <windows.h> (through dialog_window.h) makes IDOK and IDCANCEL macros of the same values as ui::IDOK
-// and ui::IDCANCEL; this file uses the macros.
+#include "win32_test_support.h"
 
 namespace {
-
-constexpr unsigned kAboutCommand = 16;
 
 // Window messages seen by the test thread's windows (WH_CALLWNDPROC: sent messages).
 struct SentMessages {
@@ -54,70 +47,6 @@ public:
 private:
     HHOOK hook_;
 };
-
-// Runs `step` from the dialog's own modal loop once the loop is running and has nothing else to
-// do (a thread timer).
-std::function<void()> pendingStep;
-void CALLBACK RunPendingStep(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    auto step = std::move(pendingStep);
-    pendingStep = nullptr;
-    if (step) step();
-}
-void AfterShown(std::function<void()> step) {
-    pendingStep = std::move(step);
-    SetTimer(nullptr, 0, 10, RunPendingStep);
-}
-
-class ProbeApp : public ui::CWinApp {
-public:
-    std::vector<int> keys;
-    bool PreTranslateKeyDown(int virtualKey) override {
-        keys.push_back(virtualKey);
-        return virtualKey == 'X';
-    }
-};
-
-class ProbeDialog : public ui::CDialog {
-public:
-    explicit ProbeDialog(int templateId = IDD_W32_MAIN) : CDialog(templateId) {}
-
-    std::function<void(ProbeDialog&)> onInit;
-    std::function<bool(ProbeDialog&)> onPaint;
-    std::vector<int> clicks;
-    std::vector<unsigned> sysCommands;
-    std::string textAtOk;
-
-    HWND Handle() const { return static_cast<ui::win32::DialogWindow*>(Window())->Handle(); }
-    HWND Control(int id) const { return GetDlgItem(Handle(), id); }
-
-    bool OnInitDialog() override {
-        CDialog::OnInitDialog();
-        if (onInit) onInit(*this);
-        return true;
-    }
-    void OnOK() override {
-        textAtOk = GetControlText(IDC_W32_EDIT);
-        CDialog::OnOK();
-    }
-    void OnClicked(int controlId) override { clicks.push_back(controlId); }
-    bool OnSysCommand(unsigned command) override {
-        sysCommands.push_back(command);
-        return (command & 0xFFF0) == kAboutCommand;
-    }
-    bool OnPaint() override { return onPaint && onPaint(*this); }
-};
-
-void PostKey(HWND target, WPARAM key) {
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-}
-
-std::wstring WindowText(HWND window) {
-    wchar_t buffer[512] = L"";
-    GetWindowTextW(window, buffer, 512);
-    return buffer;
-}
 
 TEST(Win32Backend, DialogEndedDuringInitialisationIsNeverShown) {
     ProbeApp app;
