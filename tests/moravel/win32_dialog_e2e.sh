@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The real Win32 dialog of Moravel under Wine and Xvfb, driven by windriver in the same prefix:
+# the texts, the picker, Start without a folder, a remembered folder taken through the picker,
+# Start, "終了しました", and the upgraded target folder.
+# Usage: win32_dialog_e2e.sh WINE_RUN MORAVEL_EXE WINDRIVER_EXE
+#   WINE_RUN runs a Windows program in the build's Wine prefix (exit 77: the host cannot).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$1 moravel=$2 windriver=$3
+. "$here/../ui_win32/xvfb.sh"
+
+export WINDRIVER_TIMEOUT=${WINDRIVER_TIMEOUT:-20}
+caption="Moravel"  # the dialog; message boxes carry the executable's name, the same word
+picker_caption="フォルダーの参照"
+failures=0
+app_pid=
+
+drive() { "$wine_run" "$windriver" "$@" </dev/null; }
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+check_eq() { [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""; }
+check_text() { drive wait-text "$1" "$2" "$3" 10 >/dev/null || fail "$1/$2 should show \"$3\""; }
+# dismiss_box TEXT: the message box on top shows TEXT; OK closes it.
+dismiss_box() {
+    # The run's copies are separate Wine processes: give them time on a busy machine.
+    if ! drive wait-text "$caption" 0xFFFF "$1" 90 >/dev/null; then
+        fail "no message box \"$1\""
+        return
+    fi
+    drive click "$caption" 1 || fail "cannot press OK on the message box \"$1\""
+}
+start_app() {
+    setsid "$wine_run" "$pkg_unix/Moravel.exe" </dev/null >"$work/app.out" 2>&1 &
+    app_pid=$!
+}
+wait_app_exit() {
+    local i
+    for i in $(seq 600); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        fail "Moravel did not end"
+        stop_app
+        return
+    fi
+    wait "$app_pid"
+    check_eq "exit status" 0 "$?"
+    app_pid=
+}
+stop_app() {
+    if [ -n "$app_pid" ]; then
+        kill -- -"$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+        app_pid=
+    fi
+}
+cleanup() {
+    stop_app
+    xvfb_stop
+    rm -rf "$work" "$data_unix"
+}
+
+work=$(mktemp -d)
+data_unix=
+trap cleanup EXIT
+
+"$wine_run" "$windriver" list-windows >/dev/null 2>&1
+if [ $? -eq 77 ]; then
+    echo "skipped: this host cannot run the Windows build's programs" >&2
+    exit 77
+fi
+prefix=${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}
+[ -s "$prefix.display" ] || xvfb_start || exit 1
+
+# Test folders on the prefix's C: drive, away from busy folders where the picker can lose its
+# preselection.
+data_unix="$prefix/drive_c/moravel_e2e"
+data_win='C:\moravel_e2e'
+pkg_unix=$data_unix/pkg
+rm -rf "$data_unix"
+mkdir -p "$pkg_unix/files/bin" "$data_unix/App"
+cp "$moravel" "$pkg_unix/Moravel.exe"
+printf 'new app' >"$pkg_unix/files/App.exe"
+printf 'new tool' >"$pkg_unix/files/bin/tool.dll"
+printf 'old app' >"$data_unix/App/App.exe"
+key="Software\\MoravelE2E\\Win32Dialog$$"
+notice="ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です"
+
+echo "--- the dialog as it starts; the picker; Start without a folder"
+printf ':CHECK_FILE\r\nApp.exe\r\n' >"$pkg_unix/command.mrv"
+start_app
+drive wait-window "$caption" 60 >/dev/null || { fail "the dialog did not appear"; exit 1; }
+check_text "$caption" 1000 "インストール先フォルダが選択されていません"
+texts=$(drive list-texts "$caption")
+for expected in '1 Button enabled "開始"' '2 Button enabled "キャンセル"' \
+                '1000 Edit enabled "インストール先フォルダが選択されていません"' \
+                '-1 Static enabled "インストール先フォルダ"' \
+                '1001 Button enabled "インストール先フォルダを選択する"' "1002 Static enabled \"$notice\""; do
+    grep -qxF -- "$expected" <<<"$texts" || fail "the dialog lacks: $expected"
+done
+drive click "$caption" 1001
+drive wait-window "$picker_caption" 15 >/dev/null || fail "no folder picker"
+check_text "$picker_caption" 14146 "インストール先のフォルダを選択して下さい。"
+drive click "$picker_caption" 2
+drive wait-gone "$picker_caption" 10 || fail "the picker did not close on Cancel"
+check_text "$caption" 1000 "インストール先フォルダが選択されていません"
+drive click "$caption" 1
+dismiss_box "インストール先フォルダが選択されていません"
+# Enter on the browse button does nothing; Escape ends the dialog.
+drive focus "$caption" 1001
+drive key "$caption" ENTER
+sleep 1
+drive wait-window "$picker_caption" 1 >/dev/null 2>&1 && fail "Enter pressed the browse button"
+drive key "$caption" ESCAPE
+wait_app_exit
+
+echo "--- a remembered folder, taken through the picker; Start; the end message"
+printf ':WIN32\r\n:DIR\r\n%s\r\n:CHECK_FILE\r\nApp.exe\r\n' "$key" >"$pkg_unix/command.mrv"
+(. "$here/../../scripts/wine-env.sh" "$prefix" &&
+    "$MT_WINE_LOADER" reg add "HKCU\\$key" /v DIR /d "$data_win\\App\\" /f </dev/null >/dev/null 2>&1) ||
+    fail "cannot write the remembered folder"
+start_app
+drive wait-window "$caption" 60 >/dev/null || { fail "the dialog did not appear"; exit 1; }
+check_text "$caption" 1000 "$data_win\\App\\"
+texts=$(drive list-texts "$caption")
+grep -qxF -- '1001 Button disabled "インストール先フォルダを選択する"' <<<"$texts" || fail "the browse button is not disabled"
+grep -qxF -- '1002 Static enabled ""' <<<"$texts" || fail "a notice for a package declared :WIN32"
+# Escape opens the picker on the remembered folder; Cancel leaves the folder as it was. (Wine's
+# picker may miss the preselection the first time a process shows it.)
+drive key "$caption" ESCAPE
+drive wait-window "$picker_caption" 15 >/dev/null || fail "Escape did not open the picker"
+drive click "$picker_caption" 2
+drive wait-gone "$picker_caption" 10 || fail "the picker did not close on Cancel"
+check_text "$caption" 1000 "$data_win\\App\\"
+# Escape again, and OK takes the preselected folder.
+drive key "$caption" ESCAPE
+drive wait-window "$picker_caption" 15 >/dev/null || fail "Escape did not open the picker again"
+sleep 1
+drive click "$picker_caption" 1
+drive wait-gone "$picker_caption" 10 || fail "the picker did not close on OK"
+check_text "$caption" 1000 "$data_win\\App"
+drive click "$caption" 1
+dismiss_box "終了しました"
+wait_app_exit
+check_eq "App.exe" "new app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
+check_eq "bin/tool.dll" "new tool" "$(cat "$data_unix/App/bin/tool.dll" 2>/dev/null)"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all checks passed"
