@@ -48,16 +48,15 @@ make_template() {
         # shellcheck source=wine-env.sh
         . "$here/wine-env.sh" "$template"
         unset DISPLAY
-        # Every standard stream redirected: otherwise the lingering wineserver keeps the pipes of
-        # whoever started it open, and CTest waits for them forever.
-        wineserver -p </dev/null >/dev/null 2>&1
+        # Every standard stream redirected: otherwise the lingering wineserver and services keep
+        # the pipes of whoever started them open, and CTest waits for them forever.
         wine wineboot -i </dev/null >"$log" 2>&1 || exit 1
         # Load xcopy.exe from its file, never Wine's built-in one. Xvfb has no window manager:
         # Wine draws the frames and captions of our windows itself, so screenshots show them.
         wine reg add 'HKCU\Software\Wine\DllOverrides' /v xcopy.exe /t REG_SZ /d native /f </dev/null >>"$log" 2>&1 || exit 1
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >>"$log" 2>&1 || exit 1
-        # Writes the registry files and ends.
-        wineserver -k
+        # Until everything wineboot started (the 32-bit half of the prefix goes on in the
+        # background) has ended and the server has written the registry files.
         wineserver -w
     ) || { cat "$log" >&2; return 1; }
     echo "$stamp" >"$template/.moravel-template"
