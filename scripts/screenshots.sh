@@ -6,7 +6,8 @@
 #
 # Starts PROGRAM under Wine, waits for the window captioned CAPTION, runs the --step commands,
 # waits for every --shot window and saves the screen cropped to those windows; then ends PROGRAM.
-#   --build DIR      Windows build folder (default build/windows); windriver is DIR/bin/windriver.exe
+#   --build DIR      Windows build folder (default build/windows, or build/windows-x64 on a host
+#                    that runs no 32-bit code); windriver is DIR/bin/windriver.exe
 #   --prefix DIR     Wine prefix (default $MT_WINEPREFIX, else DIR/wineprefix; made when missing)
 #   --step 'ARGS'    a windriver command before the shot, as shell words; repeatable, in order:
 #                    --step 'click "UI Demo" 1005'
@@ -19,7 +20,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
 
-build=$root/build/windows
+# The shipped 32-bit build where this host runs 32-bit code, else the 64-bit test build.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then build=$root/build/windows; else build=$root/build/windows-x64; fi
 prefix=${MT_WINEPREFIX:-}
 steps=()
 shots=()
