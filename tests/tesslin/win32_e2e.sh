@@ -153,7 +153,11 @@ rm -f "$data_unix"/PART_* "$data_unix/Tesslin.tbl"
 start_tesslin "$data_win\\My NC\\PART.NC"
 drive click "$main" 1
 drive wait-window "$open_caption" 15 || fail "no file-open dialog"
-drive set-text "$open_caption" 0x47C "$data_win\\other\\PART.NC"
+# Into the folder first, then the file in it, as a user browses.
+drive set-text "$open_caption" 0x47C "$data_win\\other"
+drive click "$open_caption" 1
+sleep 1
+drive set-text "$open_caption" 0x47C "PART.NC"
 drive click "$open_caption" 1
 drive wait-window "$list" 30 || fail "no file list after the file-open dialog"
 check_eq "file list" "$(items "$data_win\\other\\PART_O0010.NC" "$data_win\\other\\PART_O0020.NC")" \
