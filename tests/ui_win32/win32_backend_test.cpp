@@ -179,21 +179,26 @@ TEST(Win32Backend, IconSystemMenuAndSystemCommands) {
     EXPECT_EQ(dialog.sysCommands, (std::vector<unsigned>{kAboutCommand, SC_MINIMIZE, SC_RESTORE}));
 }
 
-TEST(Win32Backend, WaitCursorHoldsUntilEnded) {
+TEST(Win32Backend, WaitCursorHoldsUntilTheLastEndAndRestoresTheCursor) {
     ProbeApp app;
     ProbeDialog dialog;
     dialog.onInit = [&](ProbeDialog& d) {
         AfterShown([&] {
             HWND window = d.Handle();
             const LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+            HCURSOR before = SetCursor(LoadCursorA(nullptr, IDC_CROSS));
             d.BeginWaitCursor();
             EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+            d.BeginWaitCursor();  // nested: the outer end restores
             // Moving the mouse over the dialog keeps the hourglass.
             EXPECT_TRUE(SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), overClient));
             EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
             d.EndWaitCursor();
-            EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+            EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+            d.EndWaitCursor();
+            EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_CROSS));
             EXPECT_FALSE(SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), overClient));
+            SetCursor(before);
             d.EndDialog(IDOK);
         });
     };

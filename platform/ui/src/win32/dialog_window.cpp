@@ -58,12 +58,12 @@ int DialogWindow::FocusedControlId() const {
 
 void DialogWindow::SetWaitCursor(bool on) {
     if (on) {
-        ++waitCount_;
-    } else if (waitCount_ > 0) {
-        --waitCount_;
+        HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        if (waitCount_++ == 0) cursorBeforeWait_ = previous;
+    } else if (waitCount_ > 0 && --waitCount_ == 0) {
+        SetCursor(cursorBeforeWait_ ? cursorBeforeWait_ : LoadCursorA(nullptr, IDC_ARROW));
     }
     // While the count is up, WM_SETCURSOR keeps the hourglass (see the dialog procedure).
-    SetCursor(LoadCursorA(nullptr, waitCount_ > 0 ? IDC_WAIT : IDC_ARROW));
 }
 
 void DialogWindow::SetIcon(int iconId) {

@@ -44,6 +44,7 @@ private:
     HICON icon_ = nullptr;  // shared icon from LoadIconW: never destroyed
     int iconId_ = 0;
     int waitCount_ = 0;
+    HCURSOR cursorBeforeWait_ = nullptr;  // restored when the last wait ends
     bool inPaint_ = false;
     bool painted_ = false;
 };
