@@ -65,8 +65,8 @@ bool CopyBytes(int from, int to, off_t size) {
             }
             return false;
         }
-        if (put == 0) return true;
         copied += put;
+        if (put == 0 || copied >= size) return true;  // the size seen at the start is copied
     }
 }
 
