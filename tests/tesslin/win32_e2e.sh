@@ -156,7 +156,9 @@ drive wait-window "$open_caption" 15 || fail "no file-open dialog"
 # Into the folder first, then the file in it, as a user browses.
 drive set-text "$open_caption" 0x47C "$data_win\\other"
 drive click "$open_caption" 1
-sleep 1
+# In the folder, the dialog's folder box (0x471) names it.
+drive wait-text "$open_caption" 0x471 "other" 10 ||
+  { fail "the file-open dialog did not go into the folder"; drive list-texts "$open_caption" >&2; }
 drive set-text "$open_caption" 0x47C "PART.NC"
 drive click "$open_caption" 1
 drive wait-window "$list" 30 || fail "no file list after the file-open dialog"
