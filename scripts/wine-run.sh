@@ -36,12 +36,14 @@ if [ "$MT_WINE_RUNS_32BIT" = 0 ] && [ "$(pe_machine "$exe")" = 014c ]; then
     exit 77
 fi
 
-# The output goes through a file: processes that Wine starts on the side (services, the desktop)
+# The output goes through files: processes that Wine starts on the side (services, the desktop)
 # inherit the program's standard streams and outlive it, and a pipe held by them would keep
 # whoever reads it (CTest) waiting.
 out=$(mktemp)
-"$MT_WINE_LOADER" "$exe" "$@" </dev/null >"$out" 2>&1
+err=$(mktemp)
+"$MT_WINE_LOADER" "$exe" "$@" </dev/null >"$out" 2>"$err"
 status=$?
 cat "$out"
-rm -f "$out"
+cat "$err" >&2
+rm -f "$out" "$err"
 exit $status
