@@ -16,6 +16,7 @@ open_caption="開く"
 failures=0
 demo_pid=
 
+# windriver, one Wine start per call; ";" arguments separate several commands of one call.
 drive() { "$wine_run" "$windriver" "$@" </dev/null; }
 
 fail() {
@@ -37,13 +38,13 @@ control_state() { drive list-texts "$1" | awk -v id="$2" '$1 == id { print $3; e
 
 # dismiss_box EXPECTED_TEXT: the message box on top shows EXPECTED_TEXT; OK closes it.
 dismiss_box() {
-  if ! drive wait-window "$box_caption" 15; then
+  local text
+  if ! text=$(drive wait-window "$box_caption" 15 \; get-text "$box_caption" 0xFFFF); then
     fail "no message box \"$1\""
     return
   fi
-  check_eq "message box" "$1" "$(drive get-text "$box_caption" 0xFFFF)"
-  drive click "$box_caption" 1 || fail "cannot press OK on the message box"
-  drive wait-gone "$box_caption" 10 || fail "message box did not close"
+  check_eq "message box" "$1" "$text"
+  drive click "$box_caption" 1 \; wait-gone "$box_caption" 10 || fail "message box did not close"
 }
 
 start_demo() {
@@ -135,61 +136,48 @@ drive click "$main_caption" 1009
 check_text "$main_caption" 1010 "対象が押されました"
 
 # Every key-down passes the application first: X is swallowed, the others are typed.
-drive set-text "$main_caption" 1000 ""
-drive focus "$main_caption" 1000
-for key in X Y X Z; do drive key "$main_caption" "$key"; done
+drive set-text "$main_caption" 1000 "" \; focus "$main_caption" 1000 \; key "$main_caption" X \
+  \; key "$main_caption" Y \; key "$main_caption" X \; key "$main_caption" Z
 check_text "$main_caption" 1000 "yz"
 # Multi-line upper-case memo: Enter starts a new line there instead of pressing OK.
-drive focus "$main_caption" 1001
-for key in Q ENTER R; do drive key "$main_caption" "$key"; done
+drive focus "$main_caption" 1001 \; key "$main_caption" Q \; key "$main_caption" ENTER \; key "$main_caption" R
 check_text "$main_caption" 1001 $'Q\r\nR'
 check_eq "focus after typing in the memo" 1001 "$(drive get-focus "$main_caption")"
 
 echo "--- nested dialogs: sorted list, About from the system menu"
-drive click "$main_caption" 1007
-drive wait-window "一覧" 15 || fail "no list dialog"
+drive click "$main_caption" 1007 \; wait-window "一覧" 15 || fail "no list dialog"
 check_eq "list items" '"Apple.txt" "apricot.txt" "banana.txt" "cherry.txt" "日本語.txt"' \
   "$(drive list-items "一覧" 1011 | paste -sd' ')"
-drive click "一覧" 1
-drive wait-gone "一覧" 10 || fail "list dialog did not close"
+drive click "一覧" 1 \; wait-gone "一覧" 10 || fail "list dialog did not close"
 
-drive sys-command "$main_caption" 16
 about="バージョン情報 UI Demo"
-drive wait-window "$about" 15 || fail "no About box"
+drive sys-command "$main_caption" 16 \; wait-window "$about" 15 || fail "no About box"
 drive list-texts "$about" | grep -qxF -- '-1 Static enabled "UI Demo, Version 1.0"' || fail "About box text"
-drive key "$about" ESCAPE
-drive wait-gone "$about" 10 || fail "About box did not close on Escape"
+drive key "$about" ESCAPE \; wait-gone "$about" 10 || fail "About box did not close on Escape"
 
 echo "--- folder picker"
-drive click "$main_caption" 1003
-drive wait-window "$picker_caption" 15 || fail "no folder picker"
+drive click "$main_caption" 1003 \; wait-window "$picker_caption" 15 || fail "no folder picker"
 check_text "$picker_caption" 14146 "フォルダを選択してください"
-drive click "$picker_caption" 2
-drive wait-gone "$picker_caption" 10 || fail "picker did not close on Cancel"
+drive click "$picker_caption" 2 \; wait-gone "$picker_caption" 10 || fail "picker did not close on Cancel"
 check_text "$main_caption" 1010 "キャンセルされました"
 check_text "$main_caption" 1002 ""
 
 echo "--- file-open dialog"
-drive click "$main_caption" 1004
-drive wait-window "$open_caption" 15 || fail "no file-open dialog"
-drive set-text "$open_caption" 0x47C "$data_win\\データ.nc"
-drive click "$open_caption" 1
-drive wait-gone "$open_caption" 10 || fail "file-open dialog did not close"
+drive click "$main_caption" 1004 \; wait-window "$open_caption" 15 || fail "no file-open dialog"
+drive set-text "$open_caption" 0x47C "$data_win\\データ.nc" \; click "$open_caption" 1 \
+  \; wait-gone "$open_caption" 10 || fail "file-open dialog did not close"
 dismiss_box "ファイル: $data_win\\データ.nc"
 
 echo "--- Enter on the default button ends with OK; the members hold the controls' texts"
-drive set-text "$main_caption" 1000 "山田"
-drive focus "$main_caption" 1000
-drive key "$main_caption" ENTER
-drive wait-gone "$main_caption" 10 || fail "Enter did not end the dialog"
+drive set-text "$main_caption" 1000 "山田" \; focus "$main_caption" 1000 \; key "$main_caption" ENTER \
+  \; wait-gone "$main_caption" 10 || fail "Enter did not end the dialog"
 dismiss_box $'名前=山田\nメモ=Q\r\nR\nフォルダ='
 wait_demo_exit
 
 echo "--- Escape cancels: no message afterwards"
 start_demo
 drive wait-window "$main_caption" 60 || { fail "the main dialog did not appear"; exit 1; }
-drive key "$main_caption" ESCAPE
-drive wait-gone "$main_caption" 10 || fail "Escape did not end the dialog"
+drive key "$main_caption" ESCAPE \; wait-gone "$main_caption" 10 || fail "Escape did not end the dialog"
 wait_demo_exit
 drive wait-window "$box_caption" 1 2>/dev/null && fail "a message box appeared after Cancel"
 
