@@ -28,8 +28,10 @@ protected:
     const std::string root = "C:\\ui_win32_tests";
     const std::string folder = root + "\\" + platform::Utf8ToAnsi("選択フォルダ");
     const std::string file = root + "\\" + platform::Utf8ToAnsi("データ.nc");
+    char startFolder[MAX_PATH] = "";
 
     void SetUp() override {
+        GetCurrentDirectoryA(MAX_PATH, startFolder);
         CreateDirectoryA(root.c_str(), nullptr);
         ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
         HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -37,6 +39,8 @@ protected:
         CloseHandle(handle);
     }
     void TearDown() override {
+        // The file-open dialog moves the current folder to where the file was chosen.
+        SetCurrentDirectoryA(startFolder);
         DeleteFileA(file.c_str());
         RemoveDirectoryA(folder.c_str());
         RemoveDirectoryA(root.c_str());
