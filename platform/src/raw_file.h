@@ -29,6 +29,8 @@ std::ptrdiff_t RawRead(RawFile file, void* buffer, std::size_t size);
 bool RawWrite(RawFile file, const void* data, std::size_t size);
 // Moves the position to `offset` bytes from the start.
 bool RawSeek(RawFile file, std::uint64_t offset);
+// Moves the position to the end of the file; `offset` receives it.
+bool RawSeekToEnd(RawFile file, std::uint64_t& offset);
 // Length zero, position at the start.
 bool RawTruncate(RawFile file);
 // Everything written so far is on the disk (fsync / FlushFileBuffers).

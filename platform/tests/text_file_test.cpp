@@ -155,6 +155,23 @@ TEST(TextFileOpen, ReadAndUpdateNeverCreate) {
     EXPECT_FALSE(file.OpenForRead(folder.Path()));  // a folder is no text file
 }
 
+// Appending writes behind every byte, a Ctrl-Z included, and never creates the file.
+TEST(TextFileOpen, AppendWritesAtTheEnd) {
+    TestFolder folder;
+    const std::string path = folder.Path("log.txt");
+    TextFile file;
+    EXPECT_FALSE(file.OpenForAppend(path));
+    EXPECT_EQ(ReadBytes(path), "<missing>");
+    WriteBytes(path, std::string("one\r\n\x1a" "two\r", 10));
+    ASSERT_TRUE(file.OpenForAppend(path));
+    ASSERT_TRUE(file.WriteText("three\n"));
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), std::string("one\r\n\x1a" "two\rthree\r\n", 17));
+    TextFile other;
+    ASSERT_TRUE(file.OpenForAppend(path));
+    EXPECT_FALSE(other.OpenForRead(path));
+}
+
 TEST(TextFileOpen, WriteEmptiesAnExistingFile) {
     TestFolder folder;
     const std::string path = folder.Path("old.txt");

@@ -160,6 +160,17 @@ TEST(SplitRepeatedNumberTest, SecondProgramIsAppended) {
     EXPECT_EQ(outcome.listed, (std::vector<std::string>{"PART_O0001.NC", "PART_O0002.NC"}));
 }
 
+// The text after may hold a Ctrl-Z: the second program still goes behind all of the first.
+TEST(SplitRepeatedNumberTest, AppendedAfterACtrlZInTheTextAfter) {
+    ScratchFolder folder;
+    SplitSettings settings = DefaultSettings();
+    settings.textAfter = "\x1a<end>\n";
+    const test::SplitOutcome outcome = RunSplit(folder, "O1\nA\nM30\nO1\nB\nM30\n", settings);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.files.at("PART_O0001.NC"),
+              OnDisk(kFrame + "O1\nA\nM30\n\x1a<end>\n" + kFrame + "O1\nB\nM30\n\x1a<end>\n"));
+}
+
 // Files from an earlier run are replaced at their first use in this run; others stay.
 TEST(SplitRepeatedNumberTest, FilesOfAnEarlierRunAreReplaced) {
     ScratchFolder folder;

@@ -21,6 +21,8 @@ public:
     bool OpenForRead(const std::string& path);    // existing file; nothing is created
     bool OpenForWrite(const std::string& path);   // created, or emptied when it exists
     bool OpenForUpdate(const std::string& path);  // existing file, read and write; nothing is created
+    // Existing file, written at its end whatever it holds (a Ctrl-Z too); nothing is created.
+    bool OpenForAppend(const std::string& path);
     bool IsOpen() const;
 
     // Next line without its line end; an empty line gives an empty string; a last line without

@@ -81,6 +81,13 @@ bool RawSeek(RawFile file, std::uint64_t offset) {
     return lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
 }
 
+bool RawSeekToEnd(RawFile file, std::uint64_t& offset) {
+    const off_t end = lseek(Fd(file), 0, SEEK_END);
+    if (end == static_cast<off_t>(-1)) return false;
+    offset = static_cast<std::uint64_t>(end);
+    return true;
+}
+
 bool RawTruncate(RawFile file) { return ftruncate(Fd(file), 0) == 0 && RawSeek(file, 0); }
 
 bool RawSync(RawFile file) {

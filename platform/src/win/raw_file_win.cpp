@@ -71,6 +71,15 @@ bool RawSeek(RawFile file, std::uint64_t offset) {
     return SetFilePointerEx(Handle(file), position, nullptr, FILE_BEGIN) != FALSE;
 }
 
+bool RawSeekToEnd(RawFile file, std::uint64_t& offset) {
+    LARGE_INTEGER zero;
+    zero.QuadPart = 0;
+    LARGE_INTEGER end;
+    if (SetFilePointerEx(Handle(file), zero, &end, FILE_END) == FALSE) return false;
+    offset = static_cast<std::uint64_t>(end.QuadPart);
+    return true;
+}
+
 bool RawTruncate(RawFile file) { return RawSeek(file, 0) && SetEndOfFile(Handle(file)) != FALSE; }
 
 bool RawSync(RawFile file) { return FlushFileBuffers(Handle(file)) != FALSE; }

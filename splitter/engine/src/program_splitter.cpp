@@ -264,12 +264,10 @@ void ProgramSplitter::EndProgram() {
 }
 
 bool ProgramSplitter::ReopenForAppend(const std::string& path) {
-    if (!program_.OpenForUpdate(path)) return false;
-    // Writing continues where reading stops: at the end.
-    char skipped[16 * 1024];
-    while (program_.ReadText(skipped, sizeof skipped) > 0) {
-    }
-    return true;
+    // At the end of what the file holds, without reading it: a Ctrl-Z in the text before or after
+    // would stop a read short, and reading it all again at every start would take time in
+    // proportion to the square of the input.
+    return program_.OpenForAppend(path);
 }
 
 void ProgramSplitter::Emit(Target target, std::size_t from, std::size_t to) {
