@@ -22,10 +22,20 @@ fail() {
 }
 check_eq() { [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""; }
 check_text() { drive wait-text "$1" "$2" "$3" 10 >/dev/null || fail "$1/$2 should show \"$3\""; }
+# wait_box TEXT SECONDS: a message box showing TEXT is on top. It has the dialog's caption, so
+# until it appears the dialog is found instead, without the box's text control.
+wait_box() {
+    local deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        [ "$(drive get-text "$caption" 0xFFFF 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
 # dismiss_box TEXT: the message box on top shows TEXT; OK closes it.
 dismiss_box() {
     # The run's copies are separate Wine processes: give them time on a busy machine.
-    if ! drive wait-text "$caption" 0xFFFF "$1" 90 >/dev/null; then
+    if ! wait_box "$1" 90; then
         fail "no message box \"$1\""
         return
     fi
