@@ -82,14 +82,42 @@ bool ReplaceContent(platform::TextFile& file, const std::string& text) {
     return file.EmptyAndRewind() && file.WriteText(text) && file.FlushText();
 }
 
+std::string BackupPath(const std::string& path) { return path + ".bak"; }
+
+// The copy is written under another name and renamed when complete, so a copy that exists is
+// always whole: the next run can trust it even when this one is killed half-way.
+bool WriteBackup(const std::string& backupPath, const std::string& former) {
+    const std::string partPath = backupPath + ".part";
+    if (!WriteFileDurably(partPath, former) || !platform::ReplaceFile(partPath, backupPath)) {
+        platform::Unlink(partPath);
+        return false;
+    }
+    return true;
+}
+
+// A copy left beside the layout file means a rewrite was cut short (the process was killed):
+// the copy holds the former layout, which goes back in before anything else happens.
+bool RecoverInterruptedRewrite(platform::TextFile& file, const std::string& backupPath, std::string& former) {
+    platform::TextFile backup;
+    if (!backup.OpenForRead(backupPath)) {
+        return true;  // no copy: the last rewrite finished
+    }
+    former = ReadAllText(backup);
+    backup.Close();
+    if (!ReplaceContent(file, former)) {
+        return false;  // the copy stays for the next run
+    }
+    platform::Unlink(backupPath);
+    return true;
+}
+
 // Rewrites the open layout file with `merged`. A copy of the former content is put beside it
 // first, so the layout survives even a rewrite that stops half-way; when the rewrite fails the
 // former content goes back in and the copy is dropped. The file itself stays open, ours alone.
 bool RewriteKeepingFormer(platform::TextFile& file, const std::string& path, const std::string& former,
                           const std::string& merged) {
-    const std::string backupPath = path + ".bak";
-    if (!WriteFileDurably(backupPath, former)) {
-        platform::Unlink(backupPath);
+    const std::string backupPath = BackupPath(path);
+    if (!WriteBackup(backupPath, former)) {
         return false;  // nothing touched yet
     }
     if (ReplaceContent(file, merged)) {
@@ -141,7 +169,11 @@ bool UpdateToolbarLayout(const std::string& targetFolder) {
     if (!file.OpenForUpdate(path)) {
         return false;
     }
-    const std::string former = ReadAllText(file);
+    std::string former = ReadAllText(file);
+    if (!RecoverInterruptedRewrite(file, BackupPath(path), former)) {
+        file.Close();
+        return false;
+    }
     std::vector<std::string> lines = KeptLines(former);
     if (AppendMissingToolbarLines(lines) == 0) {
         file.Close();  // nothing missing: the file is not written at all

@@ -312,6 +312,21 @@ TEST_F(ToolbarLayoutTest, AFileThatCannotBeOpenedForUpdateIsLeftAlone) {
     EXPECT_TRUE(OnlyTheLayoutFileIsLeft());
 }
 
+// A run killed half-way through a rewrite leaves the layout file cut short and the copy of its
+// former content beside it: the next update starts from that copy, so no former line is lost.
+TEST_F(ToolbarLayoutTest, ACopyLeftByAnInterruptedRewriteIsPutBackFirst) {
+    const std::string former = WithCrLf(LayoutWithout({"Curve", "Facing"}, "16, 15, ", "48, 15, "));
+    WriteBytes(layout, former);
+    ASSERT_TRUE(UpdateToolbarLayout(target.string()));
+    const std::string merged = ReadBytes(layout);
+
+    WriteBytes(layout.string() + ".bak", former);
+    WriteBytes(layout, former.substr(0, former.size() / 3));  // the rewrite stopped here
+    EXPECT_TRUE(UpdateToolbarLayout(target.string()));
+    EXPECT_EQ(ReadBytes(layout), merged);
+    EXPECT_TRUE(OnlyTheLayoutFileIsLeft());
+}
+
 #ifndef _WIN32
 // Runs the update in a child process whose files cannot grow beyond `limit` bytes, as on a full
 // disk. Returns 1 or 0 for the update's result, -1 when the child did not end normally.
