@@ -10,8 +10,16 @@ display_file=$prefix.display
 xvfb_pid_file=$prefix.xvfb.pid
 
 stop_xvfb() {
-    if [ -s "$xvfb_pid_file" ]; then
-        kill "$(cat "$xvfb_pid_file")" 2>/dev/null || true
+    local pid
+    pid=$(cat "$xvfb_pid_file" 2>/dev/null || true)
+    # Only our Xvfb, should the number have passed to another process since.
+    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
+        kill "$pid" 2>/dev/null || true
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.5
+        done
+        if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
     fi
     rm -f "$xvfb_pid_file" "$display_file"
 }
