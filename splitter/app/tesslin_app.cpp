@@ -15,6 +15,7 @@ CTesslinApp theApp;
 CTesslinApp& TheApp() { return theApp; }
 
 bool CTesslinApp::InitInstance() {
+    ui::InitCommonControls();
     ui::CWinApp::InitInstance();
     inputPath = InputPathFromCommandLine(CommandLine());
     settingsPath_ = tesslin::SettingsFilePath();

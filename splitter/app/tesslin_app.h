@@ -9,6 +9,7 @@
 
 class CTesslinApp : public ui::CWinApp, public tesslin::SplitSettings {
 public:
+    CTesslinApp() { restartManagerSupport = true; }
     bool InitInstance() override;
 
     bool SplitPrograms();

@@ -21,7 +21,9 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    virtual bool InitInstance() { return true; }
+    // The class library's own start-up: registers with the platform's restart manager when
+    // `restartManagerSupport` is set. Derived applications call it first.
+    virtual bool InitInstance();
 
     // Sees every key-down meant for a dialog before the dialog does; true swallows the key.
     virtual bool PreTranslateKeyDown(int virtualKey) { (void)virtualKey; return false; }
@@ -36,6 +38,9 @@ public:
     std::string ExecutableTitle() const;
 
     CDialog* mainWindow = nullptr;
+    // Set by a constructor that wants the program restarted by the platform's restart manager
+    // (restart only: no autosave, no recovery).
+    bool restartManagerSupport = false;
 
     static CWinApp* Current();
 
@@ -46,6 +51,14 @@ private:
     std::string commandLine_;
     CWinApp* previous_;  // the application registered before this one (tests nest their own)
 };
+
+// Initialises the common controls (Windows: InitCommonControlsEx with ICC_WIN95_CLASSES); nothing
+// to do on platforms without them.
+void InitCommonControls();
+
+// Registers the running program with the platform's restart manager, restart only (Windows:
+// RegisterApplicationRestart); nothing to do on platforms without one. Used by CWinApp::InitInstance.
+void RegisterForRestart();
 
 // Runs the global application; the entry points of both platforms call it. Returns the exit status.
 int RunApplication();

@@ -23,6 +23,11 @@ CWinApp::~CWinApp() {
 
 CWinApp* CWinApp::Current() { return currentApp; }
 
+bool CWinApp::InitInstance() {
+    if (restartManagerSupport) RegisterForRestart();
+    return true;
+}
+
 std::string CWinApp::ExecutableTitle() const {
     const std::string path = platform::ExecutablePath();
     const std::size_t separator = platform::LastSeparatorPosition(path);
