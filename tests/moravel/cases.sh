@@ -309,3 +309,27 @@ case_empty_folder_block() {
     expect_file pkg/files/top.txt "top"
     expect_file pkg/outside/precious.txt "mine"
 }
+
+# A program named xcopy in the package folder (first in the search order of a command started by
+# name) is never run: the copy is the system's.
+case_planted_xcopy() {
+    command_file ":WIN32"
+    release_package
+    if [ "$wine_mode" = 1 ]; then
+        # Any other program will do; run as xcopy it would fail the copy.
+        [ -n "${MORAVEL_PLANT_EXE:-}" ] || skip "no program to plant"
+        cp "$MORAVEL_PLANT_EXE" "$pkg/xcopy.exe"
+    else
+        printf '#!/bin/sh\ntouch "%s/planted-xcopy-ran"\n' "$work" >"$pkg/xcopy"
+        chmod +x "$pkg/xcopy"
+        export PATH="$pkg:$PATH"
+    fi
+    run_moravel <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_upgraded
+    expect_absent planted-xcopy-ran
+}
