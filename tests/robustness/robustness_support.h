@@ -1,0 +1,130 @@
+#pragma once
+// What the fault-injection tests share: a scratch folder, whole-file reads and writes that do not
+// go through the layer under test, and a child process to break things in (a file-size limit, a
+// kill, a file held open) without touching the test process itself.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace robustness {
+
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mt-robustness-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, error);
+        }
+        std::filesystem::remove_all(path_, error);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// A file without its owner's write bit: read-only for the layer, whoever runs the tests.
+inline void MakeReadOnly(const std::string& path) { chmod(path.c_str(), 0444); }
+
+// Runs `body` in a child process; its exit code (0 to 255), or 1000 + the signal that ended it.
+inline int RunInChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// Runs `body` in a child process whose files cannot grow beyond `limit` bytes: a full disk as
+// the writer sees it (writes past the limit fail with EFBIG instead of raising SIGXFSZ).
+inline int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+    return RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0) return 200;
+        return body();
+    });
+}
+
+// Starts `body` in a child process and kills it with SIGKILL after `delay`. True when the kill
+// hit the child while it was still working.
+inline bool KillDuring(std::chrono::microseconds delay, const std::function<void()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Moments to kill a child at, spread over `duration` (how long the same work took undisturbed).
+inline std::vector<std::chrono::microseconds> KillMoments(std::chrono::microseconds duration) {
+    std::vector<std::chrono::microseconds> moments;
+    for (int percent : {5, 25, 50, 75, 95}) moments.push_back(duration * percent / 100);
+    return moments;
+}
+
+template <typename Work>
+std::chrono::microseconds Timed(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// A child that holds `path` open with the layer's own exclusive open until Release().
+class HeldOpen {
+public:
+    explicit HeldOpen(std::function<bool()> open);
+    ~HeldOpen() { Release(); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool Holding() const { return holding_; }
+    void Release();
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
+
+}  // namespace robustness
