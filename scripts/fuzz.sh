@@ -23,7 +23,10 @@ else
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMT_FUZZ=ON -DMT_BUILD_TESTS=OFF >/dev/null
 fi
 # FUZZ_NO_BUILD=1: use the targets as they are (another build may be running in that folder).
-[ -n "${FUZZ_NO_BUILD:-}" ] || cmake --build "$build" --target "${targets[@]}" -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  cmake --build "$build" --target "${targets[@]}" -j"${FUZZ_JOBS:-$(nproc)}" >"$build/fuzz-build.log" 2>&1 ||
+    { tail -40 "$build/fuzz-build.log"; exit 1; }
+fi
 
 # Longest input per target: large enough for the readers' long-line paths, small enough to keep
 # the executions per second up (the split target multiplies its input up to 128 times itself).
