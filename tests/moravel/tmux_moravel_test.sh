@@ -6,20 +6,11 @@
 set -u
 moravel=$1
 work=$2
+# shellcheck source=SCRIPTDIR/../lib/tmux_screen.sh
+. "$(dirname "$0")/../lib/tmux_screen.sh"
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-
-socket="moravel-$$"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX DIALOG_SCRIPT
-
-tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
-
-rm -rf "$work"
-mkdir -p "$work"
 # A short path, so that folder names fit the dialog's edit box whole.
-tree=$(mktemp -d /tmp/moravel-tmux.XXXXXX) || exit 1
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$tree"' EXIT
+tmux_begin moravel moravel-tmux
 
 pkg=$tree/pkg
 mkdir -p "$pkg/files/bin" "$tree/app" "$tree/wrong"
@@ -40,37 +31,6 @@ exec sleep 300
 RUN
 chmod +x "$work/run.sh"
 
-failures=0
-scenario=""
-screen() { tm capture-pane -p -t test 2>/dev/null | sed 's/[[:space:]]*$//'; }
-fail() {
-    echo "FAIL [$scenario]: $*"
-    echo "----- screen -----"
-    screen
-    echo "------------------"
-    failures=$((failures + 1))
-}
-keys() { tm send-keys -t test "$@"; }
-type_text() { tm send-keys -t test -l "$1"; }
-wait_for() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "the screen never showed: $1"
-    return 1
-}
-wait_gone() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "the screen still shows: $1"
-    return 1
-}
-lacks() { ! screen | grep -qF -- "$1" || fail "unexpected on screen: $1"; }
 wait_exit() {
     local i
     for ((i = 0; i < 100; i++)); do
@@ -144,8 +104,4 @@ wait_exit
 lacks "終了しました"
 [ -e "$tree/app/bin" ] && fail "Escape ran the upgrade"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "passed"
+tmux_end "passed"

@@ -8,20 +8,11 @@ set -u
 tesslin=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../lib/tmux_screen.sh
+. "$here/../lib/tmux_screen.sh"
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-
-socket="tesslin-$$"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX DIALOG_SCRIPT
-
-tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
-
-rm -rf "$work"
-mkdir -p "$work"
 # A short path, so that the created files' paths fit the list box whole.
-tree=$(mktemp -d /tmp/tesslin-tmux.XXXXXX) || exit 1
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$tree"' EXIT
+tmux_begin tesslin tesslin-tmux
 
 cat >"$work/run.sh" <<RUN
 #!/usr/bin/env bash
@@ -34,37 +25,6 @@ exec sleep 300
 RUN
 chmod +x "$work/run.sh"
 
-failures=0
-scenario=""
-screen() { tm capture-pane -p -t test 2>/dev/null | sed 's/[[:space:]]*$//'; }
-fail() {
-    echo "FAIL [$scenario]: $*"
-    echo "----- screen -----"
-    screen
-    echo "------------------"
-    failures=$((failures + 1))
-}
-keys() { tm send-keys -t test "$@"; }
-type_text() { tm send-keys -t test -l "$1"; }
-wait_for() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "the screen never showed: $1"
-    return 1
-}
-wait_gone() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "the screen still shows: $1"
-    return 1
-}
-has_line() { screen | grep -qxF -- "$1" || fail "no such line: '$1'"; }
 wait_exit() {
     local i
     for ((i = 0; i < 100; i++)); do
@@ -153,8 +113,4 @@ wait_exit
 files=$(cd "$tree" && ls | tr '\n' ' ')
 [ "$files" = "PART.NC " ] || fail "files after Escape: $files"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all terminal checks passed"
+tmux_end "all terminal checks passed"

@@ -6,21 +6,12 @@
 set -u
 demo=$1
 work=$2
+# shellcheck source=SCRIPTDIR/../lib/tmux_screen.sh
+. "$(dirname "$0")/../lib/tmux_screen.sh"
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-
-socket="ui-terminal-$$"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX DIALOG_SCRIPT
-
-tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
-
-rm -rf "$work"
-mkdir -p "$work"
 # The folders to browse, under a short path so that it fits the demo's folder box whole.
-tree=$(mktemp -d /tmp/ui-terminal.XXXXXX) || exit 1
+tmux_begin ui-terminal ui-terminal
 mkdir -p "$tree/alpha/inner" "$tree/beta"
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$tree"' EXIT
 
 # The pane runs the demo through this script: it records the exit status and the terminal
 # settings afterwards, then keeps the pane open so the screen can still be read.
@@ -36,43 +27,6 @@ exec sleep 300
 RUN
 chmod +x "$work/run.sh"
 
-failures=0
-scenario=""
-
-screen() { tm capture-pane -p -t test 2>/dev/null | sed 's/[[:space:]]*$//'; }
-fail() {
-    echo "FAIL [$scenario]: $*"
-    echo "----- screen -----"
-    screen
-    echo "------------------"
-    failures=$((failures + 1))
-}
-keys() { tm send-keys -t test "$@"; }
-# Types text literally (no key names).
-type_text() { tm send-keys -t test -l "$1"; }
-
-# wait_for TEXT: the screen shows TEXT within 10 s.
-wait_for() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "the screen never showed: $1"
-    return 1
-}
-wait_gone() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "the screen still shows: $1"
-    return 1
-}
-# has_line LINE: the screen holds exactly this line (trailing blanks aside).
-has_line() { screen | grep -qxF -- "$1" || fail "no such line: '$1'"; }
-lacks() { ! screen | grep -qF -- "$1" || fail "unexpected on screen: $1"; }
 # The demo has ended: its exit status and that the terminal is back in its usual mode.
 wait_exit() {
     local expected=$1 i
@@ -198,8 +152,4 @@ wait_exit 130
 grep -q interrupted "$work/log" 2>/dev/null || fail "Ctrl-C did not reach the program"
 lacks "UI Demo"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all terminal dialog checks passed"
+tmux_end "all terminal dialog checks passed"
