@@ -43,13 +43,13 @@ std::string SafeComponent(std::string_view raw) {
     return name.substr(0, 40);
 }
 
-void CreateLayout(const std::string& spec, const std::string& filesFolder, const std::string& target) {
+void CreateLayout(const std::string& layout, const std::string& filesFolder, const std::string& target) {
     std::size_t start = 0;
     int made = 0;
-    while (start < spec.size() && made < 24) {
-        const std::size_t lf = spec.find('\n', start);
-        std::string_view line(spec.data() + start, (lf == std::string::npos ? spec.size() : lf) - start);
-        start = lf == std::string::npos ? spec.size() : lf + 1;
+    while (start < layout.size() && made < 24) {
+        const std::size_t lf = layout.find('\n', start);
+        std::string_view line(layout.data() + start, (lf == std::string::npos ? layout.size() : lf) - start);
+        start = lf == std::string::npos ? layout.size() : lf + 1;
         std::string path = filesFolder;
         if (line.substr(0, 2) == "t:") {
             path = target;
