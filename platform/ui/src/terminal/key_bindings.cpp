@@ -1,5 +1,8 @@
 #include "terminal/key_bindings.h"
 
+#include <array>
+#include <cstddef>
+
 namespace ui::terminal {
 
 namespace {
@@ -20,7 +23,7 @@ constexpr KeyBinding kButton[] = {
     {KeyName::Down, Action::NextControl},
 };
 
-constexpr KeyBinding kEdit[] = {
+constexpr std::array<KeyBinding, 12> kEdit = {{
     {KeyName::Char, Action::Type},
     {KeyName::Space, Action::Type},
     {KeyName::Backspace, Action::DeleteBefore},
@@ -33,24 +36,15 @@ constexpr KeyBinding kEdit[] = {
     {KeyName::End, Action::CaretEnd},
     {KeyName::PageUp, Action::CaretPageUp},
     {KeyName::PageDown, Action::CaretPageDown},
-};
+}};
 
 // Enter starts a new line; every other key as in kEdit.
-constexpr KeyBinding kNewLineEdit[] = {
-    {KeyName::Enter, Action::NewLine},
-    {KeyName::Char, Action::Type},
-    {KeyName::Space, Action::Type},
-    {KeyName::Backspace, Action::DeleteBefore},
-    {KeyName::Delete, Action::DeleteAfter},
-    {KeyName::Left, Action::CaretLeft},
-    {KeyName::Right, Action::CaretRight},
-    {KeyName::Up, Action::CaretUp},
-    {KeyName::Down, Action::CaretDown},
-    {KeyName::Home, Action::CaretHome},
-    {KeyName::End, Action::CaretEnd},
-    {KeyName::PageUp, Action::CaretPageUp},
-    {KeyName::PageDown, Action::CaretPageDown},
-};
+constexpr auto kNewLineEdit = [] {
+    std::array<KeyBinding, kEdit.size() + 1> table{};
+    table[0] = {KeyName::Enter, Action::NewLine};
+    for (std::size_t i = 0; i < kEdit.size(); ++i) table[i + 1] = kEdit[i];
+    return table;
+}();
 
 constexpr KeyBinding kList[] = {
     {KeyName::Up, Action::ItemUp},
