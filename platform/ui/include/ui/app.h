@@ -14,6 +14,15 @@ inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyTab = 9;
 
+// Exit codes of both programs, so that unattended runs can tell how a run ended.
+enum ExitCode : int {
+    kExitDone = 0,       // the job finished without a failure
+    kExitCancelled = 1,  // the user cancelled
+    kExitBadUsage = 2,   // bad command line or bad dialog script
+    kExitRefused = 3,    // refused before anything was changed (also: the dialog could not be shown)
+    kExitFailed = 4,     // the job ran and something failed
+};
+
 class CWinApp {
 public:
     CWinApp();
@@ -38,6 +47,8 @@ public:
     std::string ExecutableTitle() const;
 
     CDialog* mainWindow = nullptr;
+    // What RunApplication returns; the program sets it as its run ends (ExitCode).
+    int exitCode = kExitDone;
     // Set by a constructor that wants the program restarted by the platform's restart manager
     // (restart only: no autosave, no recovery).
     bool restartManagerSupport = false;

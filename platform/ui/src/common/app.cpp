@@ -46,7 +46,7 @@ int RunApplication() {
     // InitInstance runs the main dialog and returns false; there is no message loop of our own.
     (void)app->InitInstance();
     std::fflush(stdout);
-    return 0;
+    return app->exitCode;
 }
 
 }  // namespace ui
