@@ -75,9 +75,10 @@ bool CopyBytes(int from, int to, off_t size) {
 }  // namespace
 
 bool CopyNativeFile(const std::string& from, const std::string& to, const CopyNativeOptions& options) {
-    FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Without blocking: a pipe nobody writes to must not hold the copy; only plain files are copied.
+    FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat sourceInfo;
-    if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0 || S_ISDIR(sourceInfo.st_mode)) return false;
+    if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) return false;
 
     // Not O_TRUNC: the target is emptied only once it is known not to be the source itself.
     const std::string& target = to;

@@ -111,6 +111,17 @@ TEST(XcopyPosix, LinksInTheSourceAreCopiedAsLinks) {
     EXPECT_EQ(Read(Under(folder, "App/alias")), "a");
 }
 
+TEST(XcopyPosix, ASpecialFileIsAFailureNotAHang) {
+    // Opening a pipe nobody writes to would wait for ever.
+    TestFolder folder;
+    for (const char* name : {"files", "App"}) ASSERT_EQ(mkdir(Under(folder, name).c_str(), 0777), 0);
+    ASSERT_EQ(mkfifo(Under(folder, "files/pipe").c_str(), 0666), 0);
+    Put(Under(folder, "files/z.txt"), "z");
+    EXPECT_EQ(Copy(Under(folder, "files/*.*"), Under(folder, "App")), 5);
+    EXPECT_EQ(Read(Under(folder, "App/z.txt")), "z");
+    EXPECT_FALSE(Exists(Under(folder, "App/pipe")));
+}
+
 TEST(XcopyPosix, TheCopyRunsWhileTheCallerWaits) {
     TestFolder folder;
     ASSERT_EQ(mkdir(Under(folder, "files").c_str(), 0777), 0);
