@@ -2,14 +2,13 @@
 
 #include "platform/path.h"
 
-std::string MainCopyCommandLine(const std::string& packageFolder, const std::string& folderText) {
+platform::SystemCopy MainCopy(const std::string& packageFolder, const std::string& targetFolder) {
     const char sep = platform::PathSeparator();
-    return "xcopy \"" + packageFolder + sep + "files" + sep + "*.*\" \"" + folderText + "*.*\" /e/c/q/y/r";
+    return {packageFolder + sep + "files" + sep + "*.*", targetFolder, "/e/c/q/y/r"};
 }
 
-std::string SingleFileCopyCommandLine(const std::string& source, const std::string& destinationFolder) {
-    const char sep = platform::PathSeparator();
-    return "xcopy \"" + source + "\" \"" + destinationFolder + sep + "*.*\" /i/e/c/q/y/r";
+platform::SystemCopy SingleFileCopy(const std::string& source, const std::string& destinationFolder) {
+    return {source, destinationFolder, "/i/e/c/q/y/r"};
 }
 
 bool CopySucceeded(int exitCode) { return exitCode == 0 || exitCode == 1; }

@@ -47,7 +47,7 @@ ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, con
         }
         const std::string destinationFolder = destination.substr(0, platform::LastSeparatorPosition(destination));
         platform::Process copy;
-        if (!copy.Start(SingleFileCopyCommandLine(source, destinationFolder), "xcopy")) {
+        if (!copy.StartSystemCopy(SingleFileCopy(source, destinationFolder))) {
             result.allStarted = false;
             break;
         }

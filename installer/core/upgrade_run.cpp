@@ -28,7 +28,7 @@ void CMoravelDlg::OnOK() {
 
 bool CMoravelDlg::RunUpgrade(const std::string& folderText) {
     platform::Process copy;
-    if (!copy.Start(MainCopyCommandLine(ModuleFolder(), folderText), "xcopy")) {
+    if (!copy.StartSystemCopy(MainCopy(ModuleFolder(), folderText))) {
         return false;
     }
     BeginWaitCursor();

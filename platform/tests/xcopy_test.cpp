@@ -1,5 +1,5 @@
-// The copy command of the installer started through Process with the system tool "xcopy": on
-// Linux the layer's own engine, on Windows the system's xcopy (in test prefixes our stand-in).
+// The copy command of the installer started through Process::StartSystemCopy: on Linux the
+// layer's own engine, on Windows the system's xcopy (in test prefixes our stand-in).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,23 +20,16 @@ constexpr int kCopied = 0;
 constexpr int kBadCommand = 4;
 constexpr int kCopyFailed = 5;
 
-int RunXcopy(const std::string& commandLine) {
+int RunXcopy(const platform::SystemCopy& copy) {
     platform::Process process;
-    if (!process.Start(commandLine, "xcopy")) return -100;
+    if (!process.StartSystemCopy(copy)) return -100;
     return process.Wait();
 }
 
-std::string Quoted(const std::string& text) {
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 // xcopy "SRC\*.*" "DST\*.*" /e/c/q/y/r, as the installer builds it.
-std::string TreeCommand(const std::string& source, const std::string& destination) {
-    return "xcopy \"" + platform::WithTrailingSeparator(source) + "*.*\" \"" +
-           platform::WithTrailingSeparator(destination) + "*.*\" /e/c/q/y/r";
+platform::SystemCopy TreeCommand(const std::string& source, const std::string& destination,
+                                 const std::string& switches = "/e/c/q/y/r") {
+    return {platform::WithTrailingSeparator(source) + "*.*", destination, switches};
 }
 
 // A modification time long past, the same all through the run.
@@ -87,9 +80,7 @@ TEST_F(XcopyTree, CreatesAMissingTarget) {
 }
 
 TEST_F(XcopyTree, ReadOnlyTargetStaysWithoutR) {
-    const std::string command = "xcopy \"" + folder_.Path("files\\*.*") + "\" \"" + folder_.Path("App\\*.*") +
-                                "\" /e/c/q/y";
-    EXPECT_EQ(RunXcopy(command), kCopyFailed);
+    EXPECT_EQ(RunXcopy(TreeCommand(folder_.Path("files"), folder_.Path("App"), "/e/c/q/y")), kCopyFailed);
     EXPECT_EQ(ReadBytes(folder_.Path("App\\bin\\app.dll")), "old dll");
     EXPECT_EQ(ReadBytes(folder_.Path("App\\bin\\plugins\\p.dll")), "plugin");  // /c: the rest is copied
 }
@@ -117,9 +108,8 @@ TEST(Xcopy, OneFileIntoItsFolderCreatedWithItsParents) {
     WriteBytes(folder.Path("NoUpdateFiles\\conf\\sub\\user.ini"), "nested");
     std::filesystem::last_write_time(platform::NativePath(folder.Path("NoUpdateFiles\\conf\\user.ini")), OldTime());
 
-    const std::string command = "xcopy \"" + folder.Path("NoUpdateFiles\\conf\\user.ini") + "\" \"" +
-                                folder.Path("App\\deep\\conf") + "\\*.*\" /i/e/c/q/y/r";
-    EXPECT_EQ(RunXcopy(command), kCopied);
+    EXPECT_EQ(RunXcopy({folder.Path("NoUpdateFiles\\conf\\user.ini"), folder.Path("App\\deep\\conf"), "/i/e/c/q/y/r"}),
+              kCopied);
     EXPECT_EQ(ReadBytes(folder.Path("App\\deep\\conf\\user.ini")), "defaults");
     EXPECT_EQ(TimeOf(folder.Path("App\\deep\\conf\\user.ini")), OldTime());
     // Only the named file: neither its neighbours nor files of the same name further down.
@@ -129,20 +119,14 @@ TEST(Xcopy, OneFileIntoItsFolderCreatedWithItsParents) {
 
 TEST(Xcopy, MissingSourceFile) {
     TestFolder folder;
-    const std::string command = "xcopy \"" + folder.Path("absent.ini") + "\" \"" + folder.Path("App") +
-                                "\\*.*\" /i/e/c/q/y/r";
-    EXPECT_EQ(RunXcopy(command), kBadCommand);
+    EXPECT_EQ(RunXcopy({folder.Path("absent.ini"), folder.Path("App"), "/i/e/c/q/y/r"}), kBadCommand);
     EXPECT_FALSE(platform::PathExists(folder.Path("App")));
 }
 
-TEST(Xcopy, BadCommandLines) {
+TEST(Xcopy, UnknownSwitchIsRefused) {
     TestFolder folder;
     WriteBytes(folder.Path("a.txt"), "a");
-    const std::string source = Quoted(folder.Path("a.txt"));
-    const std::string target = Quoted(folder.Path("out") + "\\*.*");
-    EXPECT_EQ(RunXcopy("xcopy"), kBadCommand);
-    EXPECT_EQ(RunXcopy("xcopy " + source + " " + target + " /e/c/q/y/r/Z"), kBadCommand);
-    EXPECT_EQ(RunXcopy("xcopy " + source + " " + target + " " + target + " /e"), kBadCommand);
+    EXPECT_EQ(RunXcopy({folder.Path("a.txt"), folder.Path("out"), "/e/c/q/y/r/Z"}), kBadCommand);
     EXPECT_FALSE(platform::PathExists(folder.Path("out")));
 }
 

@@ -333,3 +333,55 @@ EOS
     expect_upgraded
     expect_absent planted-xcopy-ran
 }
+
+# Linux: names found in files are taken whole, a backslash is part of a name, and target folders
+# whose names hold a quote or a backslash receive the copy themselves.
+case_copy_literal_names() {
+    [ "$wine_mode" = 1 ] && skip "names with a backslash are a Linux matter"
+    command_file ":WIN32" ":END_MESSAGE_OFF"
+    put 'pkg/files/..\escape.txt' "escape"
+    put 'pkg/files/a\b/c.txt' "c"
+    local name
+    for name in 'target' 'q"t' 'b\s' 'end\'; do
+        mkdir -p "$work/$name"
+        run_moravel <<EOS
+click 1001
+folder $work/$name
+click 1
+EOS
+        expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'dialog 102 end 1'
+        expect_file "$name/..\\escape.txt" "escape"
+        expect_file "$name/a\\b/c.txt" "c"
+    done
+    expect_absent escape.txt
+    expect_absent target/a
+    expect_absent q
+    expect_absent b
+    expect_absent end
+}
+
+# Linux: links in the target are replaced, never written through; links in files are copied
+# as links, so one that points above files cannot make the copy go round without end.
+case_copy_links() {
+    [ "$wine_mode" = 1 ] && skip "links are a Linux matter here"
+    command_file ":WIN32"
+    put pkg/files/app.exe "new app"
+    put pkg/files/bin/tool.dll "new tool"
+    ln -s .. "$pkg/files/up"
+    put outside/keep.txt "outside"
+    put outside.exe "not ours"
+    ln -s "$work/outside" "$target/bin"
+    ln -s "$work/outside.exe" "$target/app.exe"
+    run_moravel <<EOS
+click 1001
+folder $target
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_file target/app.exe "new app"
+    expect_file target/bin/tool.dll "new tool"
+    [ -L "$target/bin" ] && fail "target/bin is still a link"
+    [ "$(readlink "$target/up")" = ".." ] || fail "target/up is not the link '..'"
+    expect_file outside.exe "not ours"
+    expect_absent outside/tool.dll
+}

@@ -1,5 +1,5 @@
-// moravel-xcopy SOURCE DESTINATION [/switches]: the shell has taken the quotes away, so the two
-// paths are quoted again for the engine, and whatever follows them is read as switches.
+// moravel-xcopy SOURCE DESTINATION [/switches]: the paths arrive as separate arguments and go to
+// the engine as they are; whatever follows them is read as switches.
 #include <cstdio>
 #include <string>
 
@@ -10,13 +10,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SOURCE DESTINATION [/e/c/q/y/r/i/s]\n", argv[0]);
         return platform::xcopy::kBadCommand;
     }
-    std::string arguments;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) arguments += ' ';
-        if (i <= 2) arguments += '"';
-        arguments += argv[i];
-        if (i <= 2) arguments += '"';
-    }
     ConsoleReporter reporter;
-    return platform::xcopy::RunArguments(arguments, reporter);
+    platform::xcopy::Request request;
+    std::string error;
+    for (int i = 3; i < argc; ++i) {
+        if (!platform::xcopy::ParseSwitches(argv[i], request, error)) {
+            reporter.Error(error);
+            reporter.Done(0);
+            return platform::xcopy::kBadCommand;
+        }
+    }
+    request.source = argv[1];
+    request.destination = argv[2];
+    return platform::xcopy::Run(request, reporter);
 }

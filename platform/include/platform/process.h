@@ -1,8 +1,20 @@
 #pragma once
-// Starting a command line hidden and waiting for it.
+// Starting a command line hidden and waiting for it; the system's copy command.
 #include <string>
 
 namespace platform {
+
+// The system's copy command: xcopy "SOURCE" "DESTINATION\*.*" SWITCHES. The paths are handed
+// over as they are, never read back out of a command line.
+struct SystemCopy {
+    std::string source;             // a file, or a folder with a name pattern ("D:\Pkg\files\*.*")
+    std::string destinationFolder;  // the folder the files go into, with or without a trailing separator
+    std::string switches;           // "/e/c/q/y/r"
+};
+
+// The command line the system's xcopy is started with on Windows:
+// xcopy "SOURCE" "DESTINATION\*.*" SWITCHES (one separator before "*.*").
+std::string SystemCopyCommandLine(const SystemCopy& copy);
 
 class Process {
 public:
@@ -12,10 +24,15 @@ public:
     Process& operator=(const Process&) = delete;
 
     // Starts `commandLine` with a hidden window, without handle inheritance, in our environment and
-    // current folder. With `systemTool` (such as "xcopy") the program is that tool of the operating
-    // system, started by its full path in the system folder and never searched for elsewhere (on
-    // Linux the layer performs the tool's job itself). True when started.
+    // current folder. With `systemTool` (such as "xcopy", Windows only) the program is that tool of
+    // the operating system, started by its full path in the system folder and never searched for
+    // elsewhere. True when started.
     bool Start(const std::string& commandLine, const char* systemTool = nullptr);
+
+    // Starts the system's copy command. Windows: the system's xcopy, hidden, with
+    // SystemCopyCommandLine. Linux: the layer's own copy engine does the same job with the paths
+    // as given; it runs inside Wait, so that the caller's busy indicator is on while it copies.
+    bool StartSystemCopy(const SystemCopy& copy);
 
     // Waits without a time limit and closes the handles; returns the exit code (-1 when unknown).
     int Wait();

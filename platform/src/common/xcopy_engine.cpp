@@ -1,97 +1,56 @@
-// The copy engine: the walk of xcopy over the platform's find loop and CopyOneFile.
+// The copy engine: the walk of xcopy over the backend's file services.
+//
+// Links (Linux): a link found in the source is copied as a link, never followed, so a link to a
+// folder above it cannot make the walk go round without end. A link found in the destination is
+// replaced by what the source holds under that name (the link itself is removed, what it points
+// at stays untouched): the copy must leave the package's files in the target folder, and never
+// writes outside it through a link. The destination folder named by the caller may itself be a
+// link; that one is followed.
 #include "common/xcopy_engine.h"
 
 #include <vector>
 
 #include "common/wildcard.h"
-#include "platform/file_system.h"
-#include "platform/mbstring.h"
-#include "platform/path.h"
+#include "common/xcopy_files.h"
 
 namespace platform::xcopy {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
-
-// Blank-separated tokens; a double quote groups blanks into a token and is dropped.
-std::vector<Token> Tokenize(std::string_view arguments) {
-    std::vector<Token> tokens;
-    std::size_t i = 0;
-    while (i < arguments.size()) {
-        if (IsBlank(arguments[i])) {
-            ++i;
-            continue;
-        }
-        Token token;
-        bool inQuotes = false;
-        while (i < arguments.size() && (inQuotes || !IsBlank(arguments[i]))) {
-            if (arguments[i] == '"') {
-                inQuotes = !inQuotes;
-                token.quoted = true;
-            } else {
-                token.text += arguments[i];
-            }
-            ++i;
-        }
-        tokens.push_back(std::move(token));
-    }
-    return tokens;
-}
-
-// One or more switches run together: "/e", "/e/c/q/y/r". False for an unknown one.
-bool ApplySwitches(const std::string& text, Request& request, std::string& error) {
-    std::size_t start = 1;
-    while (start <= text.size()) {
-        std::size_t end = text.find('/', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string name = ToUpper(text.substr(start, end - start));
-        if (name == "S") request.subfolders = true;
-        else if (name == "E") request.emptyFolders = request.subfolders = true;
-        else if (name == "C") request.continueOnError = true;
-        else if (name == "Q") request.quiet = true;
-        else if (name == "Y" || name == "-Y") {}  // nobody is asked: existing files are overwritten
-        else if (name == "R") request.overwriteReadOnly = true;
-        else if (name == "I") request.assumeFolder = true;
-        else {
-            error = "Invalid switch - /" + text.substr(start, end - start);
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
+using files::Kind;
 
 // `path` without trailing separators (a lone root separator stays).
 std::string WithoutTrailingSeparator(std::string path) {
-    while (path.size() > 1 && EndsWithSeparator(path)) path.pop_back();
+    while (path.size() > 1 && files::LastSeparator(path) == path.size() - 1) path.pop_back();
     return path;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-    return WithTrailingSeparator(folder) + name;
-}
-
-// Creates `folder` with every missing level above it.
+// Creates `folder` with every missing level above it; levels that exist are followed even when
+// they are links (the caller named this folder).
 bool CreateFolderPath(const std::string& folder) {
     const std::string path = WithoutTrailingSeparator(folder);
-    if (path.empty() || CreateFolder(path)) return true;
-    if (IsDirectory(path)) return true;
-    const std::size_t separator = LastSeparatorPosition(path);
-    if (separator == npos || separator == 0) return false;
+    if (path.empty() || files::IsFolder(path) || files::MakeFolder(path)) return true;
+    const std::size_t separator = files::LastSeparator(path);
+    if (separator == std::string::npos || separator == 0) return false;
     const std::string parent = path.substr(0, separator);
     if (parent.size() == 2 && parent[1] == ':') return false;  // a drive that is not there
-    return CreateFolderPath(parent) && CreateFolder(path);
+    return CreateFolderPath(parent) && files::MakeFolder(path);
+}
+
+// One level below the destination root: a link there is replaced by a folder.
+bool MakeLevel(const std::string& path) {
+    switch (files::KindOf(path)) {
+        case Kind::kFolder: return true;
+        case Kind::kMissing: return files::MakeFolder(path);
+        case Kind::kLink: return files::RemoveFileOrLink(path) && files::MakeFolder(path);
+        case Kind::kFile: return false;
+    }
+    return false;
 }
 
 // True when `inner` is `outer` or lies below it (both absolute).
 bool IsSameOrBelow(const std::string& inner, const std::string& outer) {
-    const std::string a = WithTrailingSeparator(inner);
-    const std::string b = WithTrailingSeparator(outer);
+    const std::string a = files::Join(inner, "");
+    const std::string b = files::Join(outer, "");
     return a.compare(0, b.size(), b) == 0;
 }
 
@@ -100,46 +59,58 @@ public:
     TreeCopy(const Request& request, Reporter& reporter, std::string pattern)
         : request_(request), reporter_(reporter), pattern_(std::move(pattern)) {}
 
-    // Copies the matching files of `source` into `destination` and, with /s or /e, its subfolders.
+    // Copies the matching entries of `source` into `destination` and, with /s or /e, its
+    // subfolders. Destination folders are made only when something goes into them (or with /e).
     void CopyFolder(const std::string& source, const std::string& destination) {
         if (stopped_) return;
-        std::vector<std::string> files;
+        std::vector<files::Entry> entries;
+        files::List(source, entries);
+        std::vector<const files::Entry*> copied;
         std::vector<std::string> folders;
-        FileFinder finder;
-        FindEntry entry;
-        for (bool found = finder.First(Join(source, "*"), entry); found; found = finder.Next(entry)) {
-            if (!entry.isDirectory) {
-                if (internal::MatchesWildcard(pattern_, entry.name)) files.push_back(entry.name);
-            } else if (request_.subfolders && entry.name != "." && entry.name != "..") {
-                folders.push_back(entry.name);
+        for (const files::Entry& entry : entries) {
+            if (entry.kind == Kind::kFolder) {
+                if (request_.subfolders) folders.push_back(entry.name);
+            } else if (internal::MatchesWildcard(pattern_, entry.name)) {
+                copied.push_back(&entry);
             }
         }
-        finder.Close();
 
-        if (!files.empty() || request_.emptyFolders) {
-            if (!CreateFolderPath(destination)) {
-                Fail("Unable to create directory - " + destination);
-                return;
+        levels_.push_back(Level{destination, false});
+        if ((!copied.empty() || request_.emptyFolders) && !MakePendingLevels()) {
+            Fail("Unable to create directory - " + destination);
+        } else {
+            for (const files::Entry* entry : copied) {
+                if (stopped_) break;
+                CopyEntry(files::Join(source, entry->name), files::Join(destination, entry->name), entry->kind);
+            }
+            for (const std::string& name : folders) {
+                if (stopped_) break;
+                CopyFolder(files::Join(source, name), files::Join(destination, name));
             }
         }
-        for (const std::string& name : files) {
-            if (stopped_) return;
-            CopyFile(Join(source, name), Join(destination, name));
-        }
-        for (const std::string& name : folders) CopyFolder(Join(source, name), Join(destination, name));
+        levels_.pop_back();
     }
 
-    // Copies one file to `target`.
-    void CopyFile(const std::string& source, const std::string& target) {
+    // Copies one file or link to `target`.
+    void CopyEntry(const std::string& source, const std::string& target, Kind kind) {
         ++matched_;
-        if (!request_.overwriteReadOnly && IsReadOnly(target)) {
+        const Kind existing = files::KindOf(target);
+        if (existing == Kind::kFile && !request_.overwriteReadOnly && files::IsReadOnly(target)) {
             Fail("Access denied - " + target);
-        } else if (!CopyOneFile(source, target)) {
-            Fail("Unable to copy - " + source);
-        } else {
-            ++copied_;
-            if (!request_.quiet) reporter_.Copied(source);
+            return;
         }
+        // Nothing is written through a link: the link goes, the copy takes its place.
+        const bool replace = existing == Kind::kLink || (kind == Kind::kLink && existing == Kind::kFile);
+        if (replace && !files::RemoveFileOrLink(target)) {
+            Fail("Unable to replace - " + target);
+            return;
+        }
+        if (kind == Kind::kLink ? !files::CopyLink(source, target) : !files::CopyFile(source, target)) {
+            Fail("Unable to copy - " + source);
+            return;
+        }
+        ++copied_;
+        if (!request_.quiet) reporter_.Copied(source);
     }
 
     void Fail(const std::string& message) {
@@ -151,131 +122,101 @@ public:
     int Finish() {
         reporter_.Done(copied_);
         if (failed_ > 0) return kCopyFailed;
-        return matched_ > 0 ? kCopied : kNothingFound;
+        // With /s or /e a source without files is no error (empty folders may have been made).
+        return matched_ > 0 || request_.subfolders ? kCopied : kNothingFound;
     }
 
 private:
+    struct Level {
+        std::string path;
+        bool made = false;
+    };
+
+    // Makes the destination folders of the walk down to the current one; the first is the
+    // destination root, made with its parents.
+    bool MakePendingLevels() {
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            if (levels_[i].made) continue;
+            if (!(i == 0 ? CreateFolderPath(levels_[i].path) : MakeLevel(levels_[i].path))) return false;
+            levels_[i].made = true;
+        }
+        return true;
+    }
+
     const Request& request_;
     Reporter& reporter_;
     std::string pattern_;
+    std::vector<Level> levels_;
     std::size_t matched_ = 0;
     std::size_t copied_ = 0;
     std::size_t failed_ = 0;
     bool stopped_ = false;
 };
 
+int Refuse(Reporter& reporter, const std::string& message) {
+    reporter.Error(message);
+    reporter.Done(0);
+    return kBadCommand;
+}
+
 }  // namespace
 
-std::string_view ArgumentsOf(std::string_view commandLine) {
-    std::size_t i = 0;
-    while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
-    bool inQuotes = false;
-    while (i < commandLine.size() && (inQuotes || !IsBlank(commandLine[i]))) {
-        if (commandLine[i] == '"') inQuotes = !inQuotes;
-        ++i;
-    }
-    return commandLine.substr(i);
-}
-
-bool ParseArguments(std::string_view arguments, Request& request, std::string& error) {
-    request = Request{};
-    int paths = 0;
-    for (const Token& token : Tokenize(arguments)) {
-        if (!token.quoted && !token.text.empty() && token.text[0] == '/') {
-            if (!ApplySwitches(token.text, request, error)) return false;
-        } else if (paths == 0) {
-            request.source = token.text;
-            ++paths;
-        } else if (paths == 1) {
-            request.destination = token.text;
-            ++paths;
-        } else {
-            error = "Invalid number of parameters";
-            return false;
-        }
-    }
-    if (paths == 0 || request.source.empty()) {
-        error = "Invalid number of parameters";
-        return false;
-    }
-    if (paths == 1 || request.destination.empty()) request.destination.assign(1, '.');
-    return true;
-}
-
 int Run(const Request& request, Reporter& reporter) {
-    // The source: a folder with a name pattern, a folder, or one file.
-    const std::size_t separator = LastSeparatorPosition(request.source);
-    std::string sourceFolder = separator == npos ? std::string(".") : request.source.substr(0, separator + 1);
-    std::string pattern = separator == npos ? request.source : request.source.substr(separator + 1);
+    // The source: a folder with a name pattern, a folder, or one file (or link).
+    const std::size_t separator = files::LastSeparator(request.source);
+    std::string sourceFolder = separator == std::string::npos ? std::string(".") : request.source.substr(0, separator + 1);
+    std::string pattern = separator == std::string::npos ? request.source : request.source.substr(separator + 1);
     bool oneFile = false;
     if (pattern.empty()) {
         pattern.assign(1, '*');
     } else if (!internal::HasWildcard(pattern)) {
-        if (IsDirectory(request.source)) {
+        if (files::IsFolder(request.source)) {
             sourceFolder = request.source;
             pattern.assign(1, '*');
         } else {
-            oneFile = PathExists(request.source);
+            oneFile = files::KindOf(request.source) != Kind::kMissing;
         }
     }
-    if (!IsDirectory(sourceFolder) || (!oneFile && !internal::HasWildcard(pattern))) {
-        reporter.Error("File not found - " + pattern);
-        reporter.Done(0);
-        return kBadCommand;
+    if (!files::IsFolder(sourceFolder) || (!oneFile && !internal::HasWildcard(pattern))) {
+        return Refuse(reporter, "File not found - " + pattern);
     }
 
     // The destination: a folder, a folder with "*.*", or, for one file, the new file's name.
-    const std::size_t destinationSeparator = LastSeparatorPosition(request.destination);
-    const std::string destinationName = destinationSeparator == npos
+    const std::size_t destinationSeparator = files::LastSeparator(request.destination);
+    const std::string destinationName = destinationSeparator == std::string::npos
         ? request.destination : request.destination.substr(destinationSeparator + 1);
+    const std::string destinationParent = destinationSeparator == std::string::npos
+        ? std::string(".") : request.destination.substr(0, destinationSeparator + 1);
     std::string destinationFolder = request.destination;
     std::string destinationFile;
     if (internal::HasWildcard(destinationName)) {
-        if (!internal::MatchesEverything(destinationName)) {
-            reporter.Error("Invalid path - " + request.destination);
-            reporter.Done(0);
-            return kBadCommand;
-        }
-        destinationFolder = destinationSeparator == npos ? std::string(".")
-                                                         : request.destination.substr(0, destinationSeparator + 1);
-    } else if (oneFile && !request.assumeFolder && !destinationName.empty() && !IsDirectory(request.destination)) {
+        if (!internal::MatchesEverything(destinationName)) return Refuse(reporter, "Invalid path - " + request.destination);
+        destinationFolder = destinationParent;
+    } else if (oneFile && !request.assumeFolder && !destinationName.empty() && !files::IsFolder(request.destination)) {
         destinationFile = request.destination;
-        destinationFolder = destinationSeparator == npos ? std::string(".")
-                                                         : request.destination.substr(0, destinationSeparator + 1);
+        destinationFolder = destinationParent;
     }
 
     TreeCopy copy(request, reporter, pattern);
     if (oneFile) {
+        const std::string target = destinationFile.empty() ? files::Join(destinationFolder, pattern) : destinationFile;
+        if (files::SameFile(request.source, target)) return Refuse(reporter, "File cannot be copied onto itself");
         // Only the named file; the folders it goes into are created when missing.
         if (!CreateFolderPath(destinationFolder)) {
             copy.Fail("Unable to create directory - " + destinationFolder);
         } else {
-            copy.CopyFile(request.source,
-                          destinationFile.empty() ? Join(destinationFolder, pattern) : destinationFile);
+            copy.CopyEntry(request.source, target, files::KindOf(request.source));
         }
         return copy.Finish();
     }
 
-    const std::string from = AbsolutePath(sourceFolder);
-    const std::string to = AbsolutePath(destinationFolder);
+    const std::string from = files::Absolute(sourceFolder);
+    const std::string to = files::Absolute(destinationFolder);
     if (IsSameOrBelow(to, from) && (request.subfolders || IsSameOrBelow(from, to))) {
-        reporter.Error(IsSameOrBelow(from, to) ? "File cannot be copied onto itself" : "Cannot perform a cyclic copy");
-        reporter.Done(0);
-        return kBadCommand;
+        return Refuse(reporter, IsSameOrBelow(from, to) ? "File cannot be copied onto itself" : "Cannot perform a cyclic copy");
     }
     copy.CopyFolder(sourceFolder, destinationFolder);
     return copy.Finish();
-}
-
-int RunArguments(std::string_view arguments, Reporter& reporter) {
-    Request request;
-    std::string error;
-    if (!ParseArguments(arguments, request, error)) {
-        reporter.Error(error);
-        reporter.Done(0);
-        return kBadCommand;
-    }
-    return Run(request, reporter);
 }
 
 }  // namespace platform::xcopy

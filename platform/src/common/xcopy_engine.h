@@ -1,6 +1,7 @@
 #pragma once
 // The copy engine behind "xcopy" where the system has none (Linux) and behind tools/xcopy:
-// the switches /s /e /c /q /y /r /i of Windows' xcopy over the platform's file services.
+// the switches /s /e /c /q /y /r /i of Windows' xcopy over the backend's file services
+// (common/xcopy_files.h). Paths are the operating system's own.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@ namespace platform::xcopy {
 // Exit codes of Windows' xcopy.
 enum ExitCode : int {
     kCopied = 0,
-    kNothingFound = 1,    // the source matched no file
-    kBadCommand = 4,      // missing source, bad syntax, cyclic copy
+    kNothingFound = 1,    // the source matched no file (never with /s or /e)
+    kBadCommand = 4,      // missing source, bad syntax, cyclic copy, a file onto itself
     kCopyFailed = 5,      // a file or folder could not be written
 };
 
@@ -39,8 +40,11 @@ public:
 std::string_view ArgumentsOf(std::string_view commandLine);
 
 // Parses the arguments: paths separated by blanks, in double quotes where they hold blanks;
-// switches after a '/', also run together ("/e/c/q/y/r"). False with a message on bad syntax.
+// switches after a '/', also run together ("/e/c/q/y/r", "/se") or right after a path
+// ("DST\/e"). False with a message on bad syntax.
 bool ParseArguments(std::string_view arguments, Request& request, std::string& error);
+// Only switches ("/e/c/q/y/r"), added to `request`. False with a message for an unknown one.
+bool ParseSwitches(std::string_view switches, Request& request, std::string& error);
 
 int Run(const Request& request, Reporter& reporter);
 

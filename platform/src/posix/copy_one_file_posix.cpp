@@ -1,5 +1,7 @@
 // CopyOneFile on Linux: the bytes in the kernel (copy_file_range, else read/write with a large
-// buffer), then the modification time and the read-only mark of the source.
+// buffer), then the modification time and, when asked, the read-only mark of the source.
+#include "posix/copy_file_native.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,21 +74,24 @@ bool CopyBytes(int from, int to, off_t size) {
 
 }  // namespace
 
-bool CopyOneFile(const std::string& from, const std::string& to) {
-    FileDescriptor source(open(NativePath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+bool CopyNativeFile(const std::string& from, const std::string& to, const CopyNativeOptions& options) {
+    // Without blocking: a pipe nobody writes to must not hold the copy; only plain files are copied.
+    FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat sourceInfo;
-    if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0 || S_ISDIR(sourceInfo.st_mode)) return false;
+    if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) return false;
 
     // Not O_TRUNC: the target is emptied only once it is known not to be the source itself.
-    const std::string target = NativePath(to);
-    const mode_t newMode = sourceInfo.st_mode & 0777;
-    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, newMode);
+    const std::string& target = to;
+    const mode_t newMode = options.keepReadOnly ? sourceInfo.st_mode & 0777 : (sourceInfo.st_mode & 0777) | S_IWUSR;
+    const int noFollow = options.followTargetLink ? 0 : O_NOFOLLOW;
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | noFollow, newMode);
     if (fd < 0 && errno == EACCES) {
         // A read-only target that we may not open: give it its write bit and try again.
         struct stat targetInfo;
-        if (stat(target.c_str(), &targetInfo) == 0 && S_ISREG(targetInfo.st_mode) &&
+        if ((options.followTargetLink ? stat(target.c_str(), &targetInfo) : lstat(target.c_str(), &targetInfo)) == 0 &&
+            S_ISREG(targetInfo.st_mode) &&
             chmod(target.c_str(), (targetInfo.st_mode | S_IWUSR) & 07777) == 0) {
-            fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | noFollow);
         }
     }
     FileDescriptor destination(fd);
@@ -95,8 +100,8 @@ bool CopyOneFile(const std::string& from, const std::string& to) {
     if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) return false;
     if (targetInfo.st_size > 0 && ftruncate(destination.get(), 0) != 0) return false;
 
-    // The target is read-only afterwards exactly when the source is.
-    const bool sourceReadOnly = (sourceInfo.st_mode & S_IWUSR) == 0;
+    // The target is read-only afterwards exactly when the source is and its mark is kept.
+    const bool sourceReadOnly = options.keepReadOnly && (sourceInfo.st_mode & S_IWUSR) == 0;
     const bool targetReadOnly = (targetInfo.st_mode & S_IWUSR) == 0;
     if (sourceReadOnly != targetReadOnly) {
         const mode_t mode = sourceReadOnly ? (targetInfo.st_mode & ~kWriteBits) : (targetInfo.st_mode | S_IWUSR);
@@ -107,6 +112,10 @@ bool CopyOneFile(const std::string& from, const std::string& to) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, sourceInfo.st_mtim};
     if (futimens(destination.get(), times) != 0) return false;
     return destination.Close();
+}
+
+bool CopyOneFile(const std::string& from, const std::string& to) {
+    return CopyNativeFile(NativePath(from), NativePath(to), CopyNativeOptions{true, true});
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// Processes on Linux. There is no system xcopy: the layer's own copy engine does its job in
-// place, parsing the command line itself. Other command lines are split into arguments and
-// started with posix_spawnp, without a shell, with nothing on their standard streams (hidden)
-// and with no descriptor of ours but those three.
+// Processes on Linux. There is no system xcopy: the layer's own copy engine does its job, with
+// the source and destination exactly as the caller gave them, when the caller waits. Command
+// lines are split into arguments and started with posix_spawnp, without a shell, with nothing on
+// their standard streams (hidden) and with no descriptor of ours but those three.
 #include "platform/process.h"
 
 #include <fcntl.h>
@@ -44,15 +44,13 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
     return words;
 }
 
-bool IsTool(const char* systemTool, const char* name) {
-    return ToUpper(systemTool) == ToUpper(name);
-}
-
 }  // namespace
 
 struct Process::Impl {
     pid_t pid = -1;
-    int exitCode = -1;  // known already when the layer did the work itself
+    bool copy = false;  // the copy engine runs in Wait
+    xcopy::Request request;
+    int exitCode = -1;  // known already when the switches were refused
 };
 
 Process::~Process() { delete impl_; }
@@ -60,13 +58,7 @@ Process::~Process() { delete impl_; }
 bool Process::Start(const std::string& commandLine, const char* systemTool) {
     delete impl_;
     impl_ = nullptr;
-    if (systemTool != nullptr) {
-        if (!IsTool(systemTool, "xcopy")) return false;
-        xcopy::Reporter hidden;
-        impl_ = new Impl;
-        impl_->exitCode = xcopy::RunArguments(xcopy::ArgumentsOf(commandLine), hidden);
-        return true;
-    }
+    if (systemTool != nullptr) return false;  // no system tools here: see StartSystemCopy
 
     std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty()) return false;
@@ -90,9 +82,33 @@ bool Process::Start(const std::string& commandLine, const char* systemTool) {
     return true;
 }
 
+bool Process::StartSystemCopy(const SystemCopy& copy) {
+    delete impl_;
+    impl_ = new Impl;
+    impl_->copy = true;
+    std::string error;
+    if (xcopy::ParseSwitches(copy.switches, impl_->request, error)) {
+        impl_->request.source = copy.source;
+        // Into the folder: a trailing '/' is enough, and a backslash stays part of the name.
+        impl_->request.destination = copy.destinationFolder;
+        if (impl_->request.destination.empty() || impl_->request.destination.back() != '/') {
+            impl_->request.destination += '/';
+        }
+        impl_->request.assumeFolder = true;
+    } else {
+        impl_->copy = false;
+        impl_->exitCode = xcopy::kBadCommand;  // what xcopy says to a switch it does not know
+    }
+    return true;
+}
+
 int Process::Wait() {
     if (impl_ == nullptr) return -1;
     int exitCode = impl_->exitCode;
+    if (impl_->copy) {
+        xcopy::Reporter hidden;
+        exitCode = xcopy::Run(impl_->request, hidden);
+    }
     if (impl_->pid > 0) {
         int status = 0;
         pid_t done;

@@ -60,6 +60,8 @@ bool Process::Start(const std::string& commandLine, const char* systemTool) {
                           FALSE, 0, nullptr, nullptr, &startup, &impl_->info) != FALSE;
 }
 
+bool Process::StartSystemCopy(const SystemCopy& copy) { return Start(SystemCopyCommandLine(copy), "xcopy"); }
+
 int Process::Wait() {
     if (impl_ == nullptr || impl_->info.hProcess == nullptr) return -1;
     WaitForSingleObject(impl_->info.hProcess, INFINITE);

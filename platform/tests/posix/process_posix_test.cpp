@@ -66,7 +66,8 @@ TEST(ProcessPosix, StartFailsForWhatCannotRun) {
     platform::Process process;
     EXPECT_FALSE(process.Start("moravel-no-such-program-here"));
     EXPECT_FALSE(process.Start(""));
-    EXPECT_FALSE(process.Start("robocopy a b", "robocopy"));  // no other system tool
+    EXPECT_FALSE(process.Start("robocopy a b", "robocopy"));  // no system tools: the copy has its own start
+    EXPECT_FALSE(process.Start("xcopy a b", "xcopy"));
     EXPECT_EQ(process.Wait(), -1);
 }
 
@@ -78,12 +79,13 @@ TEST(ProcessPosix, XcopyOverwritesReadOnlyFilesOnlyWithR) {
     WriteBytes(folder.Path("src/a.dll"), "new");
     WriteBytes(folder.Path("dst/a.dll"), "old");
     ASSERT_TRUE(platform::SetReadOnly(folder.Path("dst/a.dll"), true));
-    const std::string command = "xcopy \"" + folder.Path("src/*.*") + "\" \"" + folder.Path("dst/*.*") + "\" /e/c/q/y";
+    platform::SystemCopy copy{folder.Path("src/*.*"), folder.Path("dst"), "/e/c/q/y"};
     platform::Process process;
-    ASSERT_TRUE(process.Start(command, "xcopy"));
+    ASSERT_TRUE(process.StartSystemCopy(copy));
     EXPECT_EQ(process.Wait(), 5);
     EXPECT_EQ(ReadBytes(folder.Path("dst/a.dll")), "old");
-    ASSERT_TRUE(process.Start(command + "/r", "xcopy"));
+    copy.switches += "/r";
+    ASSERT_TRUE(process.StartSystemCopy(copy));
     EXPECT_EQ(process.Wait(), 0);
     EXPECT_EQ(ReadBytes(folder.Path("dst/a.dll")), "new");
 }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Moravel in the terminal under tmux: the busy line is on the screen while the main copy runs.
+# The package brings one big file, so that the copy lasts; the busy line counts only when it is
+# seen while that file is still incomplete in the target folder.
+# Usage: tmux_busy_test.sh MORAVEL WORK_DIR [SIZE_MIB]
+set -u
+moravel=$1
+work=$2
+size_mib=${3:-384}
+# shellcheck source=SCRIPTDIR/../lib/tmux_screen.sh
+. "$(dirname "$0")/../lib/tmux_screen.sh"
+
+tmux_begin moravel-busy moravel-busy
+
+pkg=$tree/pkg
+mkdir -p "$pkg/files" "$tree/app"
+cp "$moravel" "$pkg/moravel"
+printf ':WIN32\r\n:END_MESSAGE_OFF\r\n' >"$pkg/command.mrv"
+head -c "$((size_mib * 1024 * 1024))" /dev/zero >"$pkg/files/big.bin"
+full=$(stat -c %s "$pkg/files/big.bin")
+export MORAVEL_REGISTRY_DIR=$tree/registry
+
+cat >"$work/run.sh" <<RUN
+#!/usr/bin/env bash
+cd "$tree"
+export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
+"$pkg/moravel"
+echo "exit \$?" >"$work/status"
+exec sleep 300
+RUN
+chmod +x "$work/run.sh"
+
+scenario="busy during the copy"
+tm new-session -d -s test -x 100 -y 30 "'$work/run.sh'" || fail "tmux did not start"
+wait_for "─ Moravel ─"
+# The browse button, the folder browser's path line, OK; then Start.
+keys Tab Tab Tab
+wait_for "< インストール先フォルダを選択する >"
+keys Space
+wait_for "─ フォルダーの参照 ─"
+keys Tab
+type_text "$tree/app"
+keys Enter
+wait_for "フォルダー: $tree/app"
+keys Tab Enter
+wait_gone "─ フォルダーの参照 ─"
+keys Tab Enter
+
+# The screen first, then the file: a size short of the full one proves that the copy was still
+# running when the screen showed the busy line.
+seen=0
+while [ ! -s "$work/status" ]; do
+    if screen | grep -qF "処理中..."; then
+        size=$(stat -c %s "$tree/app/big.bin" 2>/dev/null || echo 0)
+        if [ "$size" -lt "$full" ]; then
+            seen=1
+            break
+        fi
+    fi
+done
+[ "$seen" = 1 ] || fail "no busy line while the copy ran"
+for ((i = 0; i < 600; i++)); do
+    [ -s "$work/status" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/status" 2>/dev/null)" = "exit 0" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)'"
+[ "$(stat -c %s "$tree/app/big.bin" 2>/dev/null)" = "$full" ] || fail "big.bin was not copied whole"
+
+tmux_end "passed"
