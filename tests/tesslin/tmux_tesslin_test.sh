@@ -25,13 +25,14 @@ exec sleep 300
 RUN
 chmod +x "$work/run.sh"
 
+# wait_exit STATUS: the program ended with STATUS (0 split, 1 cancelled) and left the terminal sane.
 wait_exit() {
     local i
     for ((i = 0; i < 100; i++)); do
         [ -s "$work/status" ] && [ -s "$work/stty" ] && break
         sleep 0.1
     done
-    [ "$(cat "$work/status" 2>/dev/null)" = "exit 0" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)'"
+    [ "$(cat "$work/status" 2>/dev/null)" = "exit $1" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)', expected $1"
     grep -qw -- '-icanon' "$work/stty" && fail "terminal left without canonical input"
     grep -qw -- '-echo' "$work/stty" && fail "terminal left without echo"
 }
@@ -91,7 +92,7 @@ order=$(screen | grep -oE "$tree/PART_O00[0-9]+\.NC" | tr '\n' ' ')
 [ "$order" = "$tree/PART_O0010.NC $tree/PART_O0020.NC " ] || fail "file list: $order"
 wait_for "< OK >"
 keys Enter
-wait_exit
+wait_exit 0
 expect_bytes PART_O0010.NC '%%\r\r\n(NC)\r\r\nO0010 (A)\r\nG90\r\nM30\r\n(END)\r\r\n%%\r\r\n'
 expect_bytes PART_O0020.NC '%%\r\r\n(NC)\r\r\nO0020\r\nG91\r\nM30\r\n(END)\r\r\n%%\r\r\n'
 expect_bytes PART_etc.NC '%%\r\n( INSERT PROGRAM NUMBER = 0010 )\r\n( INSERT PROGRAM NUMBER = 0020 )\r\n%%\r\n'
@@ -109,7 +110,7 @@ keys Enter
 wait_gone "Tesslin, Version 1.0"
 wait_for "終了コード"
 keys Escape
-wait_exit
+wait_exit 1
 files=$(cd "$tree" && ls | tr '\n' ' ')
 [ "$files" = "PART.NC " ] || fail "files after Escape: $files"
 
