@@ -317,7 +317,8 @@ case_special_input() {
     if [ "$wine_mode" = 1 ]; then inputs=(NUL CON); else inputs=(pipe /dev/null unreadable); fi
     local input path
     for input in "${inputs[@]}"; do
-        fresh "$(basename "$input")"
+        # Not named after the device: a script file NUL.script would be the device itself.
+        fresh "input_$(basename "$input")_"
         sample PART.NC
         case $input in
             pipe) mkfifo "$dir/INPUT.NC"; path=$dir/INPUT.NC ;;
