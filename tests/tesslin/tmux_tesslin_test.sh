@@ -3,6 +3,7 @@
 # and driven with send-keys (the texts in place, upper case in the multi-line boxes, Enter in a
 # one-line box runs Execute, the file list, the outputs; the About box from the system menu and
 # Escape, which writes nothing).
+# An output that cannot be written shows the error box with the file's path, and no list.
 # Usage: tmux_tesslin_test.sh TESSLIN WORK_DIR
 set -u
 tesslin=$1
@@ -113,5 +114,19 @@ keys Escape
 wait_exit 1
 files=$(cd "$tree" && ls | tr '\n' ' ')
 [ "$files" = "PART.NC " ] || fail "files after Escape: $files"
+
+# --- an output that cannot be written: the error box names the file on its second line ---------
+start "write failure" "$tree/PART.NC" "~e01b4l0a"
+mkdir "$tree/PART_O0020.NC"
+keys Enter
+wait_for "エラー： ファイルの書き込みに失敗しました"
+wait_for "$tree/PART_O0020.NC"
+screen | grep -F -A1 -- "エラー： ファイルの書き込みに失敗しました" | grep -qF -- "$tree/PART_O0020.NC" ||
+    fail "the path is not on the line after the message"
+lacks "新しく作成されたファイルリストです。"
+keys Enter
+wait_exit 4
+rmdir "$tree/PART_O0020.NC"
+[ -f "$tree/Tesslin.tbl" ] || fail "the settings were not saved after the write failure"
 
 tmux_end "all terminal checks passed"
