@@ -20,7 +20,8 @@ enum class RawOpenMode {
 // Opens `path` (either separator accepted where the platform allows it) without sharing: fails
 // while any other open of ours holds the file, and makes every other open fail until RawClose.
 // Write and Update refuse a read-only file; Write empties an existing file only after it holds it
-// exclusively. A folder is refused.
+// exclusively. Only a regular file opens: a folder, a pipe, a socket or a device is refused
+// without blocking, and Write never creates a file where the name exists as one of them.
 RawFile RawOpen(const std::string& path, RawOpenMode mode);
 // Bytes read into `buffer` (fewer than `size` only at the end of the file); 0 at the end of the
 // file; -1 on an error.
@@ -35,6 +36,7 @@ bool RawSeekToEnd(RawFile file, std::uint64_t& offset);
 bool RawTruncate(RawFile file);
 // Everything written so far is on the disk (fsync / FlushFileBuffers).
 bool RawSync(RawFile file);
-void RawClose(RawFile file);
+// False when the system reports that the close failed (written data may be lost).
+bool RawClose(RawFile file);
 
 }  // namespace platform::internal

@@ -1,6 +1,8 @@
 #include "split_dialogs.h"
 
 #include "new_file_list_dlg.h"
+#include "platform/encoding.h"
+#include "tesslin_texts.h"
 #include "ui/common_dialogs.h"
 
 bool SplitDialogs::PickInputFile(std::string& path) { return ui::PickFileToOpen(path); }
@@ -9,4 +11,9 @@ void SplitDialogs::ShowFileList(tesslin::CFifo& fileList) {
     CNewFileListDlg dialog;
     dialog.fileList = &fileList;
     dialog.DoModal();
+}
+
+void SplitDialogs::ReportWriteFailure(const std::string& path) {
+    writeFailed_ = true;
+    ui::ShowMessage(std::string(kTextWriteFailed) + "\n" + platform::AnsiToUtf8(path), ui::MessageIcon::Error);
 }

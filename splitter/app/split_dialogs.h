@@ -1,6 +1,7 @@
 #pragma once
-// The split run's two moments with the user: the file-open dialog when the input cannot be
-// opened, and the list of the program files it created.
+// The split run's moments with the user: the file-open dialog when the input cannot be opened,
+// the list of the program files it created, and the message when an output could not be written.
+// It remembers how the run ended for the program's exit code.
 #include <string>
 
 #include "tesslin/engine.h"
@@ -9,4 +10,10 @@ class SplitDialogs : public tesslin::SplitInteraction {
 public:
     bool PickInputFile(std::string& path) override;
     void ShowFileList(tesslin::CFifo& fileList) override;
+    void ReportWriteFailure(const std::string& path) override;
+
+    bool WriteFailed() const { return writeFailed_; }
+
+private:
+    bool writeFailed_ = false;
 };

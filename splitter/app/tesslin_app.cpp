@@ -28,7 +28,13 @@ bool CTesslinApp::InitInstance() {
     dialog->returnCode = returnCode;
     dialog->endCode = endCode;
     dialog->programAddress = programAddress;
-    dialog->DoModal();
+    const int ended = dialog->DoModal();
+    // Execute has set the exit code of its run; otherwise nothing ran.
+    if (ended == -1) {
+        exitCode = ui::kExitRefused;  // the dialog could not be shown (no usable terminal, ...)
+    } else if (ended != ui::IDOK) {
+        exitCode = ui::kExitCancelled;
+    }
 
     mainWindow = nullptr;
     return false;  // no message loop of our own: the program ends with the dialog
@@ -36,7 +42,10 @@ bool CTesslinApp::InitInstance() {
 
 bool CTesslinApp::SplitPrograms() {
     SplitDialogs dialogs;
-    return tesslin::SplitPrograms(*this, dialogs);
+    const bool finished = tesslin::SplitPrograms(*this, dialogs);
+    // Not finished and nothing failed: the user closed the file-open dialog.
+    exitCode = finished ? ui::kExitDone : dialogs.WriteFailed() ? ui::kExitFailed : ui::kExitCancelled;
+    return finished;
 }
 
 std::string CTesslinApp::OutputPath(const std::string& namePart) const {
@@ -47,4 +56,9 @@ bool CTesslinApp::LineEndsProgram(const char* line) const { return tesslin::Line
 
 bool CTesslinApp::LoadSettings() { return tesslin::LoadSettings(*this, settingsPath_); }
 
-bool CTesslinApp::SaveSettings() { return tesslin::SaveSettings(*this, settingsPath_); }
+bool CTesslinApp::SaveSettings() {
+    // A failed save is not shown to the user, but the run did not end as it should.
+    const bool saved = tesslin::SaveSettings(*this, settingsPath_);
+    if (!saved) exitCode = ui::kExitFailed;
+    return saved;
+}

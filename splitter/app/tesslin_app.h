@@ -2,6 +2,10 @@
 // Tesslin's application object: takes the input path from the command line, loads the settings,
 // shows the main dialog once and ends with it. Its members are the run's input path and the five
 // settings (tesslin::SplitSettings) that the engine splits with.
+//
+// Exit code (ui::ExitCode): 0 the split finished and listed its files; 1 Cancel in the main dialog
+// or the file-open dialog closed; 3 the main dialog could not be shown; 4 an output file or the
+// settings file could not be written.
 #include <string>
 
 #include "tesslin/engine.h"

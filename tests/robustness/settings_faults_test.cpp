@@ -1,7 +1,10 @@
-// The settings file against a full disk, a file held open by another process, a folder where
-// the file should be and a read-only file: each failure is the documented false, and a file
-// that could not be written to is left as it was.
+// The settings file against a full disk, a file held open by another process, a folder, a pipe or
+// a device where the file should be and a read-only file: each failure is the documented false
+// without waiting, and what stood under the name is left as it was.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text_file.h"
 #include "robustness_support.h"
@@ -42,11 +45,25 @@ TEST(SettingsFaults, FileThatCannotBeWrittenOrRead) {
              return nullptr;
          },
          false},
+        // Neither blocks the program (a pipe without a writer would hold a plain open forever).
+        {"a pipe",
+         [](const std::string& path) {
+             mkfifo(path.c_str(), 0666);
+             return nullptr;
+         },
+         false},
+        {"a device",
+         [](const std::string& path) {
+             symlink("/dev/null", path.c_str());
+             return nullptr;
+         },
+         false},
     };
     for (const Case& c : cases) {
         Scratch scratch;
         const std::string path = scratch / tesslin::kSettingsFileName;
         std::unique_ptr<HeldOpen> holder(c.obstruct(path));
+        const auto type = std::filesystem::symlink_status(path).type();
         if (holder) {
             ASSERT_TRUE(holder->Holding()) << c.name;
         }
@@ -54,20 +71,28 @@ TEST(SettingsFaults, FileThatCannotBeWrittenOrRead) {
         tesslin::SplitSettings loaded;
         EXPECT_EQ(tesslin::LoadSettings(loaded, path), c.loads) << c.name;
         holder.reset();
-        if (!std::filesystem::is_directory(path)) {
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << c.name;
+        if (type == std::filesystem::file_type::regular) {
             EXPECT_EQ(ReadBytes(path), kept) << c.name;
         }
     }
 }
 
-// The disk fills up during the save: the save reports false.
+// The disk fills up during the save, wherever the limit lands: the save reports false.
 TEST(SettingsFaults, FullDisk) {
-    Scratch scratch;
-    const std::string path = scratch / tesslin::kSettingsFileName;
-    tesslin::SplitSettings settings = Defaults();
-    settings.textBefore = std::string(100000, 'a');
-    const int status = RunWithFileSizeLimit(4096, [&] { return tesslin::SaveSettings(settings, path) ? 1 : 0; });
-    EXPECT_EQ(status, 0);
+    constexpr std::size_t B = platform::TextFile::kBufferSize;
+    struct Case {
+        std::size_t textBefore;  // bytes of A; 0: the defaults
+        rlim_t limit;
+    } cases[] = {{100000, 4096}, {0, 0}, {0, 50}, {B + 100, B}};
+    for (const Case& c : cases) {
+        Scratch scratch;
+        const std::string path = scratch / tesslin::kSettingsFileName;
+        tesslin::SplitSettings settings = Defaults();
+        if (c.textBefore > 0) settings.textBefore = std::string(c.textBefore, 'a');
+        const int status = RunWithFileSizeLimit(c.limit, [&] { return tesslin::SaveSettings(settings, path) ? 1 : 0; });
+        EXPECT_EQ(status, 0) << c.textBefore << " bytes, limit " << c.limit;
+    }
 }
 
 }  // namespace

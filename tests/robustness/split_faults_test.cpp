@@ -1,6 +1,10 @@
-// The split against outputs that cannot be created, a full disk, an input held open by another
-// process and a run killed half-way.
+// The split against outputs that cannot be created or are not regular files, inputs that cannot
+// be read, a full disk wherever it strikes, an input held open by another process and a run
+// killed half-way.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text_file.h"
 #include "split_support.h"
@@ -10,19 +14,22 @@ namespace {
 
 const std::string kTwoPrograms = "%\r\nO1\r\nG90\r\nM30\r\nO2\r\nG91\r\nM30\r\n%\r\n";
 
-// Whatever stands in the way of an output: the split stops with false, the file list is not
-// shown, what was finished stays finished and what stood in the way is untouched.
+// Whatever stands in the way of an output: the split stops with false and reports that file, the
+// file list is not shown, what was finished stays finished and what stood in the way is untouched.
 TEST(SplitFaults, OutputThatCannotBeCreated) {
     struct Case {
         const char* name;
         std::function<void(const Scratch&)> obstruct;
-        std::map<std::string, std::string> expected;  // files beside the input afterwards
+        const char* reported;                         // the file named in the failure
+        std::map<std::string, std::string> expected;  // regular files beside the input afterwards
     } cases[] = {
         {"a folder where the remainder file goes",
          [](const Scratch& s) { std::filesystem::create_directory(s / "PART_etc.NC"); },
+         "PART_etc.NC",
          {}},
         {"a folder where the second program file goes",
          [](const Scratch& s) { std::filesystem::create_directory(s / "PART_O0002.NC"); },
+         "PART_O0002.NC",
          {{"PART_etc.NC", "%\r\n( INSERT PROGRAM NUMBER = 0001 )\r\n"},
           {"PART_O0001.NC", "%\r\r\nO1\r\nG90\r\nM30\r\n%\r\r\n"}}},
         {"a read-only program file of an earlier run",
@@ -30,9 +37,19 @@ TEST(SplitFaults, OutputThatCannotBeCreated) {
              WriteBytes(s / "PART_O0002.NC", "earlier\r\n");
              MakeReadOnly(s / "PART_O0002.NC");
          },
+         "PART_O0002.NC",
          {{"PART_etc.NC", "%\r\n( INSERT PROGRAM NUMBER = 0001 )\r\n"},
           {"PART_O0001.NC", "%\r\r\nO1\r\nG90\r\nM30\r\n%\r\r\n"},
           {"PART_O0002.NC", "earlier\r\n"}}},
+        {"a pipe where the remainder file goes",
+         [](const Scratch& s) { ASSERT_EQ(mkfifo((s / "PART_etc.NC").c_str(), 0666), 0); },
+         "PART_etc.NC",
+         {}},
+        {"a device where the second program file goes",
+         [](const Scratch& s) { ASSERT_EQ(symlink("/dev/null", (s / "PART_O0002.NC").c_str()), 0); },
+         "PART_O0002.NC",
+         {{"PART_etc.NC", "%\r\n( INSERT PROGRAM NUMBER = 0001 )\r\n"},
+          {"PART_O0001.NC", "%\r\r\nO1\r\nG90\r\nM30\r\n%\r\r\n"}}},
     };
     for (const Case& c : cases) {
         Scratch scratch;
@@ -43,29 +60,100 @@ TEST(SplitFaults, OutputThatCannotBeCreated) {
         EXPECT_FALSE(tesslin::SplitPrograms(settings, interaction)) << c.name;
         EXPECT_FALSE(interaction.shown) << c.name;
         EXPECT_EQ(interaction.picks, 0) << c.name;
+        EXPECT_EQ(interaction.writeFailures, std::vector<std::string>{scratch / c.reported}) << c.name;
         EXPECT_TRUE(FilesIn(scratch.Path(), "PART.NC") == c.expected) << c.name;
         EXPECT_EQ(ReadBytes(scratch / "PART.NC"), kTwoPrograms) << c.name;
     }
 }
 
-// The disk fills up under the program file: the run reports the failure, the input is intact
-// and no output grew past what the disk took.
-TEST(SplitFaults, FullDisk) {
-    Scratch scratch;
-    std::string input = "O1\n";
-    for (int i = 0; i < 40000; ++i) input += "G01 X1.000 Y2.000\n";
-    input += "M30\n";
-    WriteBytes(scratch / "PART.NC", input);
-    constexpr rlim_t kDisk = 64 * 1024;
-    const int status = RunWithFileSizeLimit(kDisk, [&] {
+// An input that is not a readable regular file is one that cannot be opened: the file-open
+// dialog is asked for at once (a pipe without a writer does not hang the run), and given no
+// other file, nothing is created and nothing is reported as a write failure.
+TEST(SplitFaults, InputThatIsNotAReadableFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
+        {"a device", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a file without read permission",
+         [](const std::string& path) {
+             WriteBytes(path, kTwoPrograms);
+             chmod(path.c_str(), 0200);
+         }},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        c.make(scratch / "PART.NC");
         tesslin::SplitSettings settings = DefaultSettings(scratch / "PART.NC");
         RecordingInteraction interaction;
-        const bool result = tesslin::SplitPrograms(settings, interaction);
-        return result ? 1 : interaction.shown ? 2 : 0;
-    });
-    EXPECT_EQ(status, 0) << "1: reported success, 2: showed the list, 1000+: died of a signal";
-    EXPECT_EQ(ReadBytes(scratch / "PART.NC"), input);
-    EXPECT_LE(ReadBytes(scratch / "PART_O0001.NC").size(), kDisk);
+        EXPECT_FALSE(tesslin::SplitPrograms(settings, interaction)) << c.name;
+        EXPECT_EQ(interaction.picks, 1) << c.name;
+        EXPECT_TRUE(interaction.writeFailures.empty()) << c.name;
+        EXPECT_TRUE(FilesIn(scratch.Path(), "PART.NC").empty()) << c.name;
+    }
+}
+
+// CR LF lines free of codes and addresses, `bytes` in all (at least 2): lines of 16 bytes, the
+// last one longer or shorter to make up the count.
+std::string FillerLines(std::size_t bytes) {
+    std::string lines;
+    while (bytes > 0) {
+        const std::size_t line = bytes >= 32 ? 16 : bytes;
+        lines += std::string(line - 2, 'G') + "\r\n";
+        bytes -= line;
+    }
+    return lines;
+}
+
+// The disk fills up under a program file or the remainder file, wherever the limit lands: inside
+// a buffer flush, exactly at the end of one so that the next flush fails halfway through the run,
+// or exactly at the end of one so that only the flush of the last buffer at the file's close
+// fails. Every time the run reports that file, shows no list, and the input is intact; where the
+// last flush fits exactly, the run succeeds.
+TEST(SplitFaults, FullDisk) {
+    constexpr std::size_t B = platform::TextFile::kBufferSize;
+    // Program file: textBefore, "O1", the filler, "M30", textAfter. The remainder: its comment line.
+    const auto program = [](std::size_t filler) { return "O1\r\n" + FillerLines(filler) + "M30\r\nrest\r\n"; };
+    // The same without its end code: the program file is closed by the end of the input.
+    const auto unended = [](std::size_t filler) { return "O1\r\n" + FillerLines(filler); };
+    // Remainder file: the filler alone, after a small program.
+    const auto remainder = [](std::size_t filler) { return "O1\r\nM30\r\n" + FillerLines(filler); };
+    struct Case {
+        const char* name;
+        std::string input;
+        rlim_t limit;
+        const char* reported;  // nullptr: the run succeeds
+    } cases[] = {
+        {"program: inside the last buffer, at its close", program(B + 96), B + 50, "PART_O0001.NC"},
+        {"program: exactly one buffer, the close's flush fails", program(B + 96), B, "PART_O0001.NC"},
+        {"program: exactly two buffers, the third flush fails", program(3 * B), 2 * B, "PART_O0001.NC"},
+        {"program: inside a flush halfway", program(3 * B), B + 7, "PART_O0001.NC"},
+        {"program left open at the end of the input: exactly one buffer", unended(B + 96), B, "PART_O0001.NC"},
+        {"program: small, on a full disk", program(960), 500, "PART_O0001.NC"},
+        {"remainder: inside the last buffer, at its close", remainder(B + 96), B + 50, "PART_etc.NC"},
+        {"remainder: exactly one buffer, the close's flush fails", remainder(B + 96), B, "PART_etc.NC"},
+        {"remainder: exactly two buffers, the third flush fails", remainder(3 * B), 2 * B, "PART_etc.NC"},
+        {"remainder: fills exactly one buffer and the disk", remainder(B - 34), B, nullptr},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        WriteBytes(scratch / "PART.NC", c.input);
+        const std::string expected = c.reported ? scratch / c.reported : std::string();
+        const int status = RunWithFileSizeLimit(c.limit, [&] {
+            tesslin::SplitSettings settings = DefaultSettings(scratch / "PART.NC");
+            RecordingInteraction interaction;
+            const bool result = tesslin::SplitPrograms(settings, interaction);
+            if (result != interaction.shown) return 4;
+            if (expected.empty()) return result && interaction.writeFailures.empty() ? 0 : 3;
+            if (result) return 1;
+            return interaction.writeFailures == std::vector<std::string>{expected} ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0) << c.name << " (1: reported success, 3: wrong failure report, 4: list and result "
+                             << "disagree, 1000+: died of a signal)";
+        EXPECT_EQ(ReadBytes(scratch / "PART.NC"), c.input) << c.name;
+    }
 }
 
 // Another process of ours holds the input: the split cannot open it and asks for another file;

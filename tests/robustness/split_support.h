@@ -14,6 +14,7 @@ public:
     int picks = 0;
     bool shown = false;
     std::vector<std::string> listed;
+    std::vector<std::string> writeFailures;  // paths reported as not written
 
     bool PickInputFile(std::string&) override {
         ++picks;
@@ -26,6 +27,7 @@ public:
             tesslin::FreePathText(text);
         }
     }
+    void ReportWriteFailure(const std::string& path) override { writeFailures.push_back(path); }
 };
 
 inline tesslin::SplitSettings DefaultSettings(const std::string& inputPath) {

@@ -6,7 +6,7 @@
 case_defaults() {
     fresh run
     sample PART.NC
-    run_tesslin "$(native "$dir/PART.NC")" "~e01b4l0a" <<EOS
+    run_tesslin 0 "$(native "$dir/PART.NC")" "~e01b4l0a" <<EOS
 dump
 click 1
 dump
@@ -27,7 +27,7 @@ EOS
 case_edited_settings() {
     fresh run
     sample PROGS.NC
-    run_tesslin "$(native "$dir/PROGS.NC")" "~e01b4l0a" <<'EOS'
+    run_tesslin 0 "$(native "$dir/PROGS.NC")" "~e01b4l0a" <<'EOS'
 type 1000 %
 focus 1000
 key ENTER
@@ -56,7 +56,7 @@ EOS
     # The next start shows what was saved.
     rm "$dir"/PROGS_*
     mv "$dir.out" "$dir.first.out"
-    run_tesslin "$(native "$dir/PROGS.NC")" "~e01b4l0a" <<'EOS'
+    run_tesslin 1 "$(native "$dir/PROGS.NC")" "~e01b4l0a" <<'EOS'
 dump
 key ESCAPE
 EOS
@@ -73,7 +73,7 @@ case_cancel() {
         fresh "${how// /_}"
         sample PART.NC
         sample Tesslin.tbl
-        run_tesslin "$(native "$dir/PART.NC")" "~e01b4l0a" <<EOS
+        run_tesslin 1 "$(native "$dir/PART.NC")" "~e01b4l0a" <<EOS
 dump
 type 1000 %\r\nabc\r\n
 type 1002 x%
@@ -121,13 +121,13 @@ case_command_line() {
             words+=("$word")
         done
         if [ "$picker" = yes ]; then
-            run_tesslin "${words[@]}" <<EOS
+            run_tesslin 0 "${words[@]}" <<EOS
 click 1
 file $(native "$dir/$input")
 click 1
 EOS
         else
-            run_tesslin "${words[@]}" <<EOS
+            run_tesslin 0 "${words[@]}" <<EOS
 click 1
 click 1
 EOS
@@ -151,7 +151,7 @@ EOS
     sample PART.NC "My NC/PART.NC"
     local quoted_arg
     if [ "$wine_mode" = 1 ]; then quoted_arg=$(native "$dir/My NC/PART.NC"); else quoted_arg="\"$dir/My NC/PART.NC\""; fi
-    run_tesslin "$quoted_arg" <<'EOS'
+    run_tesslin 1 "$quoted_arg" <<'EOS'
 click 1
 file cancel
 EOS
@@ -166,7 +166,7 @@ case_file_open_dialog() {
     fresh answered
     mkdir -p "$dir/elsewhere"
     sample PART.NC elsewhere/PART.NC
-    run_tesslin "$(native "$dir/MISSING.NC")" "~e01b4l0a" <<EOS
+    run_tesslin 0 "$(native "$dir/MISSING.NC")" "~e01b4l0a" <<EOS
 click 1
 file $(native "$dir/ALSO_MISSING.NC")
 dump
@@ -179,7 +179,7 @@ EOS
     expect_same Tesslin.tbl defaults.tbl
 
     fresh cancelled
-    run_tesslin "$(native "$dir/MISSING.NC")" "~e01b4l0a" <<'EOS'
+    run_tesslin 1 "$(native "$dir/MISSING.NC")" "~e01b4l0a" <<'EOS'
 click 1
 file cancel
 EOS
@@ -193,7 +193,7 @@ EOS
 case_about() {
     fresh run
     sample PART.NC
-    run_tesslin "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+    run_tesslin 1 "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
 syscommand 16
 dump
 click 1
@@ -212,7 +212,7 @@ EOS
 case_sorted_list() {
     fresh run
     sample ORDER.NC
-    run_tesslin "$(native "$dir/ORDER.NC")" "~e01b4l0a" <<'EOS'
+    run_tesslin 0 "$(native "$dir/ORDER.NC")" "~e01b4l0a" <<'EOS'
 click 1
 dump
 click 1
@@ -229,7 +229,7 @@ EOS
 case_samples() {
     fresh parts
     cp "$root/demo/tesslin/PARTS.NC" "$dir/"
-    run_tesslin "$(native "$dir/PARTS.NC")" "~e01b4l0a" <<'EOS'
+    run_tesslin 0 "$(native "$dir/PARTS.NC")" "~e01b4l0a" <<'EOS'
 click 1
 click 1
 EOS
@@ -239,10 +239,124 @@ EOS
 
     fresh colors
     cp "$root/demo/tesslin/sample-colors.nc" "$dir/"
-    run_tesslin "$(native "$dir/sample-colors.nc")" "~e01b4l0a" <<'EOS'
+    run_tesslin 0 "$(native "$dir/sample-colors.nc")" "~e01b4l0a" <<'EOS'
 click 1
 click 1
 EOS
     for name in etc O1234; do expect_same "sample-colors_$name.nc" "colors/sample-colors_$name.nc"; done
     expect_files sample-colors.nc sample-colors_etc.nc sample-colors_O1234.nc Tesslin.tbl
+}
+
+# An output that cannot be written: the message names the file on its second line, no file list
+# follows, the settings are still saved, and the exit status is 4. Each row: name | what stands
+# in the way | the file named | Linux only (yes/no).
+case_write_failure() {
+    local rows=(
+        "folder|a folder where the second program file goes|PART_O0020.NC|no"
+        # ulimit -f 64: the first program file fills exactly one 64 KiB buffer of the text file
+        # layer up to the limit; only its last, smaller flush at the close fails.
+        "full_disk|a program file that outgrows the disk at its close|BIG_O0010.NC|yes"
+        "pipe|a named pipe where the remainder file goes|PART_etc.NC|yes"
+        "device|a link to /dev/null where the first program file goes|PART_O0010.NC|yes"
+    )
+    local row name what reported linux_only
+    for row in "${rows[@]}"; do
+        IFS='|' read -r name what reported linux_only <<<"$row"
+        if [ "$linux_only" = yes ] && [ "$wine_mode" = 1 ]; then continue; fi
+        fresh "$name"
+        local input=PART.NC kept=(PART.NC PART_etc.NC PART_O0010.NC) file_size_limit=
+        sample PART.NC
+        case $name in
+            folder) mkdir "$dir/PART_O0020.NC" ;;
+            full_disk)
+                input=BIG.NC kept=(BIG.NC BIG_etc.NC BIG_O0010.NC)
+                rm "$dir/PART.NC"
+                { printf 'O0010\r\n'; for ((i = 0; i < 4200; i++)); do printf 'G01 X%04d Y2.0\r\n' "$i"; done
+                  printf 'M30\r\n'; } >"$dir/BIG.NC"
+                file_size_limit=64 ;;
+            pipe) mkfifo "$dir/PART_etc.NC"; kept=(PART.NC) ;;
+            device) ln -s /dev/null "$dir/PART_O0010.NC"; kept=(PART.NC PART_etc.NC) ;;
+        esac
+        run_tesslin 4 "$(native "$dir/$input")" "~e01b4l0a" <<'EOS'
+click 1
+EOS
+        expect_transcript "$T_MAIN_OPEN" "message error $(quoted "$T_WRITE_FAILED"$'\n'"$(native "$dir/$reported")")" \
+            'dialog 102 end 1'
+        expect_files "${kept[@]}" Tesslin.tbl
+        expect_same Tesslin.tbl defaults.tbl
+        [ "$name" != pipe ] || [ -p "$dir/PART_etc.NC" ] || fail "$what: the pipe was replaced"
+    done
+}
+
+# The settings file cannot be written: the split runs and lists its files as usual, no message
+# appears, and the exit status is 4. A folder under that name, and on Linux a named pipe, which
+# must not hang the start (the dialog then shows the defaults).
+case_settings_not_saved() {
+    local kind
+    for kind in folder pipe; do
+        if [ "$kind" = pipe ] && [ "$wine_mode" = 1 ]; then continue; fi
+        fresh "$kind"
+        sample PART.NC
+        if [ "$kind" = folder ]; then mkdir "$dir/Tesslin.tbl"; else mkfifo "$dir/Tesslin.tbl"; fi
+        run_tesslin 4 "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+dump
+click 1
+click 1
+EOS
+        expect_transcript "$T_MAIN_OPEN" "$(default_dump)" "$T_LIST_OPEN" 'dialog 129 end 1' 'dialog 102 end 1'
+        expect_files PART.NC PART_etc.NC PART_O0010.NC PART_O0020.NC
+        expect_same PART_O0010.NC part/PART_O0010.NC
+    done
+}
+
+# An input that is no readable file behaves as a missing one: the file-open dialog at once (a
+# pipe without a writer must not hang the run). On Linux a named pipe, a device and a file
+# without read permission; under Wine the device names NUL and CON.
+case_special_input() {
+    local inputs
+    if [ "$wine_mode" = 1 ]; then inputs=(NUL CON); else inputs=(pipe /dev/null unreadable); fi
+    local input path
+    for input in "${inputs[@]}"; do
+        # Not named after the device: a script file NUL.script would be the device itself.
+        fresh "input_$(basename "$input")_"
+        sample PART.NC
+        case $input in
+            pipe) mkfifo "$dir/INPUT.NC"; path=$dir/INPUT.NC ;;
+            unreadable) sample PART.NC INPUT.NC; chmod 0200 "$dir/INPUT.NC"; path=$dir/INPUT.NC ;;
+            /dev/null) path=/dev/null ;;
+            *) path=$input ;;
+        esac
+        case $path in /*) path=$(native "$path") ;; esac
+        run_tesslin 0 "$path" "~e01b4l0a" <<EOS
+click 1
+file $(native "$dir/PART.NC")
+click 1
+EOS
+        expect_transcript "$T_MAIN_OPEN" file-picker "$T_LIST_OPEN" 'dialog 129 end 1' 'dialog 102 end 1'
+        local expected=(PART.NC PART_etc.NC PART_O0010.NC PART_O0020.NC Tesslin.tbl)
+        [ "$input" != unreadable ] || expected+=(INPUT.NC)
+        expect_files "${expected[@]}"
+        expect_same PART_O0010.NC part/PART_O0010.NC
+    done
+}
+
+# Exit statuses without a run: a dialog script the program cannot follow (2), and on Linux no
+# dialog script and no terminal, so the main dialog cannot be shown (3); neither writes a file.
+case_no_run() {
+    fresh bad_script
+    sample PART.NC
+    run_tesslin 2 "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+no-such-command 1
+EOS
+    expect_files PART.NC
+
+    if [ "$wine_mode" = 1 ]; then return; fi
+    fresh no_terminal
+    sample PART.NC
+    local status=0
+    # setsid: no controlling terminal either, so /dev/tty cannot stand in.
+    (cd "$dir" && unset DIALOG_SCRIPT && exec setsid -w "$TESSLIN_EXE" "$dir/PART.NC" "~e01b4l0a" \
+        </dev/null >"$dir.out" 2>&1) || status=$?
+    [ "$status" -eq 3 ] || fail "without a terminal: status $status, expected 3 ($(cat "$dir.out"))"
+    expect_files PART.NC
 }

@@ -65,21 +65,27 @@ fresh() {
 # sample NAME [AS]: copies tests/tesslin/data/NAME into $dir.
 sample() { cp "$here/data/$1" "$dir/${2:-$1}"; }
 
-# run_tesslin ARGS...: runs the program in $dir with the dialog script read from stdin.
-# Transcript in $dir.out, standard error in $dir.err (both outside the working folder).
+# run_tesslin STATUS ARGS...: runs the program in $dir with the dialog script read from stdin and
+# expects the exit status STATUS (0 split and listed, 1 cancelled, 2 bad usage or script, 3 no
+# dialog could be shown, 4 a file could not be written). Transcript in $dir.out, standard error in
+# $dir.err (both outside the working folder). With file_size_limit=KB set (Linux only), the
+# program's files cannot grow beyond that many KiB, as on a full disk (writes fail with EFBIG).
 run_tesslin() {
+    local expected=$1
+    shift
     cat >"$dir.script"
     local status=0
     if [ "$wine_mode" = 1 ]; then
         (cd "$dir" && DIALOG_SCRIPT=$(native "$dir.script") "$MT_WINE_LOADER" "$TESSLIN_EXE" "$@" \
             </dev/null >"$dir.out" 2>"$dir.err") || status=$?
     else
-        (cd "$dir" && DIALOG_SCRIPT="$dir.script" "$TESSLIN_EXE" "$@" </dev/null >"$dir.out" 2>"$dir.err") || status=$?
+        (cd "$dir" && if [ -n "${file_size_limit:-}" ]; then trap '' XFSZ && ulimit -f "$file_size_limit"; fi &&
+            DIALOG_SCRIPT="$dir.script" exec "$TESSLIN_EXE" "$@" </dev/null >"$dir.out" 2>"$dir.err") || status=$?
     fi
     echo "--- transcript ($(basename "$dir"))"
     cat "$dir.out"
     if [ -s "$dir.err" ]; then echo "--- stderr"; cat "$dir.err"; fi
-    [ "$status" -eq 0 ] || fail "the program exited with status $status"
+    [ "$status" -eq "$expected" ] || fail "$(basename "$dir"): the program exited with status $status, expected $expected"
 }
 
 # expect_transcript LINES...: the transcript, exactly.
@@ -114,6 +120,7 @@ quoted() {
 readonly T_MAIN_OPEN='dialog 102 open "Tesslin"'
 readonly T_LIST_OPEN='dialog 129 open "Dialog"'
 readonly T_ABOUT_OPEN='dialog 100 open "バージョン情報 Tesslin"'
+readonly T_WRITE_FAILED='エラー： ファイルの書き込みに失敗しました'
 readonly DEFAULT_TEXT=$'%\r\n'
 
 # main_dump BEFORE AFTER ADDRESS RETURN END: the dump of the main dialog.

@@ -3,6 +3,7 @@
 # and driven with send-keys (the texts in place, upper case in the multi-line boxes, Enter in a
 # one-line box runs Execute, the file list, the outputs; the About box from the system menu and
 # Escape, which writes nothing).
+# An output that cannot be written shows the error box with the file's path, and no list.
 # Usage: tmux_tesslin_test.sh TESSLIN WORK_DIR
 set -u
 tesslin=$1
@@ -25,13 +26,14 @@ exec sleep 300
 RUN
 chmod +x "$work/run.sh"
 
+# wait_exit STATUS: the program ended with STATUS (0 split, 1 cancelled) and left the terminal sane.
 wait_exit() {
     local i
     for ((i = 0; i < 100; i++)); do
         [ -s "$work/status" ] && [ -s "$work/stty" ] && break
         sleep 0.1
     done
-    [ "$(cat "$work/status" 2>/dev/null)" = "exit 0" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)'"
+    [ "$(cat "$work/status" 2>/dev/null)" = "exit $1" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)', expected $1"
     grep -qw -- '-icanon' "$work/stty" && fail "terminal left without canonical input"
     grep -qw -- '-echo' "$work/stty" && fail "terminal left without echo"
 }
@@ -91,7 +93,7 @@ order=$(screen | grep -oE "$tree/PART_O00[0-9]+\.NC" | tr '\n' ' ')
 [ "$order" = "$tree/PART_O0010.NC $tree/PART_O0020.NC " ] || fail "file list: $order"
 wait_for "< OK >"
 keys Enter
-wait_exit
+wait_exit 0
 expect_bytes PART_O0010.NC '%%\r\r\n(NC)\r\r\nO0010 (A)\r\nG90\r\nM30\r\n(END)\r\r\n%%\r\r\n'
 expect_bytes PART_O0020.NC '%%\r\r\n(NC)\r\r\nO0020\r\nG91\r\nM30\r\n(END)\r\r\n%%\r\r\n'
 expect_bytes PART_etc.NC '%%\r\n( INSERT PROGRAM NUMBER = 0010 )\r\n( INSERT PROGRAM NUMBER = 0020 )\r\n%%\r\n'
@@ -109,8 +111,22 @@ keys Enter
 wait_gone "Tesslin, Version 1.0"
 wait_for "終了コード"
 keys Escape
-wait_exit
+wait_exit 1
 files=$(cd "$tree" && ls | tr '\n' ' ')
 [ "$files" = "PART.NC " ] || fail "files after Escape: $files"
+
+# --- an output that cannot be written: the error box names the file on its second line ---------
+start "write failure" "$tree/PART.NC" "~e01b4l0a"
+mkdir "$tree/PART_O0020.NC"
+keys Enter
+wait_for "エラー： ファイルの書き込みに失敗しました"
+wait_for "$tree/PART_O0020.NC"
+screen | grep -F -A1 -- "エラー： ファイルの書き込みに失敗しました" | grep -qF -- "$tree/PART_O0020.NC" ||
+    fail "the path is not on the line after the message"
+lacks "新しく作成されたファイルリストです。"
+keys Enter
+wait_exit 4
+rmdir "$tree/PART_O0020.NC"
+[ -f "$tree/Tesslin.tbl" ] || fail "the settings were not saved after the write failure"
 
 tmux_end "all terminal checks passed"

@@ -13,11 +13,17 @@ namespace platform {
 
 class TextFile {
 public:
+    // Written text reaches the file in pieces of this many bytes; what is left over goes at
+    // FlushText or Close.
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
     TextFile();
     ~TextFile();  // closes
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
+    // Only regular files open: a folder, a pipe, a socket or a device is refused without waiting,
+    // and a name that exists as one of them is never replaced by a new file.
     bool OpenForRead(const std::string& path);    // existing file; nothing is created
     bool OpenForWrite(const std::string& path);   // created, or emptied when it exists
     bool OpenForUpdate(const std::string& path);  // existing file, read and write; nothing is created
@@ -41,7 +47,9 @@ public:
     bool WriteText(std::string_view text);
     bool EmptyAndRewind();  // length zero, position at the start
     bool FlushText();       // everything written so far is in the file, durably
-    void Close();
+    // Writes what is still buffered and closes. False when any text written since the open (or
+    // since EmptyAndRewind) failed to reach the file, now or earlier, or the close failed.
+    bool Close();
 
 private:
     struct Impl;

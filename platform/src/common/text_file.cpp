@@ -18,7 +18,7 @@ using internal::RawOpenMode;
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = TextFile::kBufferSize;
 constexpr char kCtrlZ = 0x1A;
 
 // Bytes of `data` before the first `c`, at most `size`.
@@ -56,11 +56,13 @@ struct TextFile::Impl {
         return true;
     }
 
-    void Close() {
-        if (file == internal::kInvalidRawFile) return;
-        FlushWrites();
-        internal::RawClose(file);
+    bool Close() {
+        if (file == internal::kInvalidRawFile) return true;
+        // An earlier failed flush counts too: the file lacks text the caller wrote.
+        const bool flushed = FlushWrites();
+        const bool closed = internal::RawClose(file);
         *this = Impl{};
+        return flushed && closed;
     }
 
     // Reading --------------------------------------------------------------------------------
@@ -250,8 +252,6 @@ bool TextFile::FlushText() {
     return impl_->FlushWrites() && internal::RawSync(impl_->file);
 }
 
-void TextFile::Close() {
-    if (impl_) impl_->Close();
-}
+bool TextFile::Close() { return !impl_ || impl_->Close(); }
 
 }  // namespace platform

@@ -31,7 +31,9 @@ bool LockExclusively(int fd, bool writable) {
 }  // namespace
 
 RawFile RawOpen(const std::string& path, RawOpenMode mode) {
-    int flags = O_CLOEXEC | O_NOCTTY;
+    // O_NONBLOCK: opening a pipe without a writer, or a device that waits for a line, returns at
+    // once; such a file is refused below anyway.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
         case RawOpenMode::Read: flags |= O_RDONLY; break;
         case RawOpenMode::Write: flags |= O_RDWR | O_CREAT; break;
@@ -41,12 +43,13 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
     if (fd < 0) return kInvalidRawFile;
     struct stat info;
     const bool writable = mode != RawOpenMode::Read;
-    // A file without its owner's write bit is read-only for everyone, root included.
-    const bool refused = fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
+    // The owner's permission bits decide, root included: a file without the owner's read bit is
+    // unreadable and one without the write bit read-only for everyone.
+    const bool refused = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & S_IRUSR) == 0 ||
                          (writable && (info.st_mode & S_IWUSR) == 0);
     // Empty the file only once it is ours.
-    if (refused || !LockExclusively(fd, writable) ||
-        (mode == RawOpenMode::Write && S_ISREG(info.st_mode) && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
+    if (refused || !LockExclusively(fd, writable) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (mode == RawOpenMode::Write && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
         close(fd);
         return kInvalidRawFile;
     }
@@ -95,8 +98,10 @@ bool RawSync(RawFile file) {
     return errno == EINVAL || errno == EROFS;  // devices and pipes cannot be synced
 }
 
-void RawClose(RawFile file) {
-    if (file != kInvalidRawFile) close(Fd(file));
+bool RawClose(RawFile file) {
+    if (file == kInvalidRawFile) return true;
+    // Linux releases the descriptor even when close reports EINTR; only other errors lose data.
+    return close(Fd(file)) == 0 || errno == EINTR;
 }
 
 }  // namespace platform::internal

@@ -31,6 +31,11 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
     }
     HANDLE handle = CreateFileA(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return kInvalidRawFile;
+    // Only a file on a disk: a device name (NUL, CON, COM1, ...), a pipe or a console is refused.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return kInvalidRawFile;
+    }
     const RawFile file = reinterpret_cast<RawFile>(handle);
     // Emptied only now that nobody else can have it open.
     if (mode == RawOpenMode::Write && !RawTruncate(file)) {
@@ -84,8 +89,6 @@ bool RawTruncate(RawFile file) { return RawSeek(file, 0) && SetEndOfFile(Handle(
 
 bool RawSync(RawFile file) { return FlushFileBuffers(Handle(file)) != FALSE; }
 
-void RawClose(RawFile file) {
-    if (file != kInvalidRawFile) CloseHandle(Handle(file));
-}
+bool RawClose(RawFile file) { return file == kInvalidRawFile || CloseHandle(Handle(file)) != FALSE; }
 
 }  // namespace platform::internal

@@ -1,8 +1,16 @@
-// TextFile on Linux: read-only files refused whoever runs us, sharing denied across processes,
-// write failures reported.
+// TextFile on Linux: read-only and unreadable files refused whoever runs us, sharing denied across
+// processes, write failures reported up to the close, only regular files opened.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -78,17 +86,102 @@ TEST(TextFilePosix, ChildHoldingTheFileShutsUsOut) {
     for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
 }
 
-TEST(TextFilePosix, WriteFailuresAreReported) {
-    TextFile file;
-    ASSERT_TRUE(file.OpenForWrite("/dev/full"));
-    EXPECT_FALSE(file.WriteText(std::string(200000, 'x')));
-    EXPECT_FALSE(file.WriteText("more\n"));
-    EXPECT_FALSE(file.FlushText());
-    file.Close();
+// Runs `body` in a child whose files cannot grow past `limit` bytes: writes beyond it fail with
+// EFBIG, as on a full disk (SIGXFSZ ignored).
+int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+    return RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{limit, limit};
+        return setrlimit(RLIMIT_FSIZE, &rl) == 0 ? body() : 100;
+    });
+}
 
-    ASSERT_TRUE(file.OpenForWrite("/dev/full"));
-    EXPECT_TRUE(file.WriteText("small\n"));  // still in the buffer
-    EXPECT_FALSE(file.FlushText());
+// A full disk wherever it strikes: inside a flush, exactly at the end of one so that the next
+// fails, or only at the close's flush of the last buffer. The call that loses text says so, and
+// Close reports any loss since the open.
+TEST(TextFilePosix, WriteFailuresAreReportedUpToTheClose) {
+    constexpr std::size_t B = TextFile::kBufferSize;
+    struct Case {
+        const char* name;
+        std::size_t size;  // bytes written in one WriteText
+        rlim_t limit;
+        bool flushFirst;   // FlushText before Close
+        bool writeOk, flushOk, closeOk;
+    } cases[] = {
+        {"all fits, one full buffer", B, B, false, true, true, true},
+        {"the first flush fills the disk exactly, the close's flush fails", B + 100, B, false, true, true, false},
+        {"the close's flush is cut short", B + 100, B + 50, false, true, true, false},
+        {"the second flush fails", 2 * B + 1, B, false, false, true, false},
+        {"a small file on a full disk", 100, 0, false, true, true, false},
+        {"FlushText fails, and Close still says so", 100, 50, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        const std::string path = folder.Path("out.txt");
+        const int outcome = RunWithFileSizeLimit(c.limit, [&] {
+            TextFile file;
+            if (!file.OpenForWrite(path)) return 99;
+            const bool written = file.WriteText(std::string(c.size, 'x'));
+            const bool flushed = !c.flushFirst || file.FlushText();
+            const bool closed = file.Close();
+            return (written ? 1 : 0) | (flushed ? 2 : 0) | (closed ? 4 : 0);
+        });
+        EXPECT_EQ(outcome, (c.writeOk ? 1 : 0) | (c.flushOk ? 2 : 0) | (c.closeOk ? 4 : 0)) << c.name;
+        EXPECT_EQ(ReadBytes(path).size(), std::min<std::size_t>(c.size, c.limit)) << c.name;
+    }
+}
+
+// A pipe, a socket, a device or a folder under the name: every open fails at once (a pipe
+// without a writer does not block it), and the entry stays what it was.
+TEST(TextFilePosix, OnlyRegularFilesOpen) {
+    TestFolder folder;
+    const std::string fifo = folder.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const std::string socketPath = folder.Path("socket");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string device = folder.Path("null");
+    ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+    const std::string subfolder = folder.Path("folder");
+    ASSERT_EQ(mkdir(subfolder.c_str(), 0777), 0);
+
+    using Open = bool (TextFile::*)(const std::string&);
+    for (const std::string& path : {fifo, socketPath, device, subfolder, std::string("/dev/zero")}) {
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        for (Open open : {&TextFile::OpenForRead, &TextFile::OpenForWrite, &TextFile::OpenForUpdate,
+                          &TextFile::OpenForAppend}) {
+            TextFile file;
+            EXPECT_FALSE((file.*open)(path)) << path;
+            EXPECT_FALSE(file.IsOpen()) << path;
+        }
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << path;
+        EXPECT_EQ(after.st_ino, before.st_ino) << path;
+    }
+    close(listener);
+}
+
+// Without its owner's read bit a file is unreadable for the layer, whoever runs us (root too):
+// it does not open, for reading or for writing, and keeps its bytes.
+TEST(TextFilePosix, UnreadableFileDoesNotOpenEvenForRoot) {
+    TestFolder folder;
+    for (mode_t mode : {0000, 0200}) {
+        const std::string path = folder.Path("secret" + std::to_string(mode));
+        WriteBytes(path, "hidden\r\n");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        TextFile file;
+        EXPECT_FALSE(file.OpenForRead(path)) << mode;
+        EXPECT_FALSE(file.OpenForUpdate(path)) << mode;
+        EXPECT_FALSE(file.OpenForWrite(path)) << mode;
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(ReadBytes(path), "hidden\r\n") << mode;
+    }
 }
 
 TEST(TextFilePosix, BackslashSeparatorsInPaths) {

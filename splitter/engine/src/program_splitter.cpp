@@ -65,8 +65,7 @@ bool ProgramSplitter::Run() {
     // A last line without line end that holds a code still ends its program.
     if (ok_ && !atLineStart_ && lineTarget_ == Target::Program && lineHasCode_) EndProgram();
     Flush();
-    if (programOpen_) program_.Close();
-    programOpen_ = false;
+    if (programOpen_) CloseProgram();
     return ok_;
 }
 
@@ -90,10 +89,7 @@ void ProgramSplitter::BeginLine() {
     const std::string_view head(start, headSize);
 
     if (startsPossible_ && LeadByte(head) == address_) {
-        if (!StartProgram(ProgramNumber(head, address_))) {
-            ok_ = false;
-            return;
-        }
+        if (!StartProgram(ProgramNumber(head, address_))) return;
     }
     if (!programOpen_ && *start == '\n') {  // an empty line outside programs is dropped
         ++pos_;
@@ -246,12 +242,16 @@ std::size_t ProgramSplitter::LaterLineStart(std::size_t position) {
 
 bool ProgramSplitter::StartProgram(int number) {
     if (programOpen_) EndProgram();
-    const std::string path = OutputPath(settings_.inputPath, ProgramNamePart(number));
+    if (!ok_) return false;
+    programPath_ = OutputPath(settings_.inputPath, ProgramNamePart(number));
     // A number seen again in this run continues the file this run made for it.
     const bool seen = !numbersSeen_.insert(number).second;
-    if (seen ? !ReopenForAppend(path) : !program_.OpenForWrite(path)) return false;
+    if (seen ? !ReopenForAppend(programPath_) : !program_.OpenForWrite(programPath_)) {
+        Fail(Output::Program);
+        return false;
+    }
     programOpen_ = true;
-    if (!seen) fileList_.Push(NewPathText(path));
+    if (!seen) fileList_.Push(NewPathText(programPath_));
     Write(program_, settings_.textBefore);
     Write(remainder_, ProgramComment(number));
     return ok_;
@@ -259,8 +259,21 @@ bool ProgramSplitter::StartProgram(int number) {
 
 void ProgramSplitter::EndProgram() {
     Write(program_, settings_.textAfter);
-    program_.Close();
+    CloseProgram();
+}
+
+// The close writes the last buffered text: the program file is complete only when it succeeds.
+void ProgramSplitter::CloseProgram() {
     programOpen_ = false;
+    if (!program_.Close()) Fail(Output::Program);
+}
+
+void ProgramSplitter::Fail(Output output) {
+    if (ok_) {
+        failedOutput_ = output;
+        if (output == Output::Program) failedProgramPath_ = programPath_;
+    }
+    ok_ = false;
 }
 
 bool ProgramSplitter::ReopenForAppend(const std::string& path) {
@@ -286,12 +299,12 @@ void ProgramSplitter::Flush() {
     if (pendingTarget_ == Target::None) return;
     platform::TextFile& file = pendingTarget_ == Target::Program ? program_ : remainder_;
     pendingTarget_ = Target::None;
-    if (!file.WriteText(std::string_view(buffer_.get() + pendingFrom_, pendingTo_ - pendingFrom_))) ok_ = false;
+    Write(file, std::string_view(buffer_.get() + pendingFrom_, pendingTo_ - pendingFrom_));
 }
 
 void ProgramSplitter::Write(platform::TextFile& file, std::string_view text) {
     Flush();
-    if (!file.WriteText(text)) ok_ = false;
+    if (!file.WriteText(text)) Fail(&file == &program_ ? Output::Program : Output::Remainder);
 }
 
 }  // namespace tesslin

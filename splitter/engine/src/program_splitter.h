@@ -26,9 +26,15 @@ public:
     ProgramSplitter(const ProgramSplitter&) = delete;
     ProgramSplitter& operator=(const ProgramSplitter&) = delete;
 
-    // True at the end of the input; false when a program file could not be created or a write failed.
-    // The program file still open at the end is closed without textAfter.
+    // True at the end of the input; false when a program file could not be created or a write or
+    // close failed. The program file still open at the end is closed without textAfter.
     bool Run();
+
+    enum class Output { None, Remainder, Program };
+    // After a failed Run: the output that could not be created or written first, and when it was
+    // a program file, its path.
+    Output FailedOutput() const { return failedOutput_; }
+    const std::string& FailedProgramPath() const { return failedProgramPath_; }
 
 private:
     enum class Target { None, Remainder, Program };
@@ -48,6 +54,8 @@ private:
 
     bool StartProgram(int number);
     void EndProgram();
+    void CloseProgram();
+    void Fail(Output output);
     bool ReopenForAppend(const std::string& path);
 
     void Emit(Target target, std::size_t from, std::size_t to);
@@ -67,6 +75,7 @@ private:
     std::size_t context_;    // bytes of a line kept over a refill, so a code split by it is found
 
     platform::TextFile program_;
+    std::string programPath_;
     bool programOpen_ = false;
     std::unordered_set<int> numbersSeen_;
 
@@ -89,6 +98,8 @@ private:
     std::size_t pendingTo_ = 0;
 
     bool ok_ = true;
+    Output failedOutput_ = Output::None;
+    std::string failedProgramPath_;
 };
 
 }  // namespace tesslin

@@ -77,8 +77,7 @@ bool SaveSettings(const SplitSettings& settings, const std::string& settingsPath
     }
     // Whatever still sits in the buffer must reach the file for the save to count.
     written = file.FlushText() && written;
-    file.Close();
-    return written;
+    return file.Close() && written;
 }
 
 }  // namespace tesslin

@@ -31,18 +31,31 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction) {
         settings.inputPath = picked;
     }
     platform::TextFile remainder;
-    if (!remainder.OpenForWrite(OutputPath(settings.inputPath, "_etc"))) return false;
+    const std::string remainderPath = OutputPath(settings.inputPath, "_etc");
+    if (!remainder.OpenForWrite(remainderPath)) {
+        interaction.ReportWriteFailure(remainderPath);
+        return false;
+    }
 
     CFifo fileList;
-    bool finished = false;
+    std::string failedPath;
     {
         ProgramSplitter splitter(settings, input, remainder, fileList);
-        finished = splitter.Run();
+        if (!splitter.Run()) {
+            failedPath = splitter.FailedOutput() == ProgramSplitter::Output::Program ? splitter.FailedProgramPath()
+                                                                                     : remainderPath;
+        }
     }
-    // Closed before the list is shown, so the user can open the files from there at once.
+    // Closed before the list is shown, so the user can open the files from there at once. The
+    // close writes the remainder file's last text, so only then is the run known to be complete.
     input.Close();
-    remainder.Close();
-    if (finished) interaction.ShowFileList(fileList);
+    if (!remainder.Close() && failedPath.empty()) failedPath = remainderPath;
+    const bool finished = failedPath.empty();
+    if (finished) {
+        interaction.ShowFileList(fileList);
+    } else {
+        interaction.ReportWriteFailure(failedPath);
+    }
 
     // What the list did not hand out (a run stopped early) is freed here.
     while (void* text = fileList.Pop()) FreePathText(text);

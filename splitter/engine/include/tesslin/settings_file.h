@@ -15,7 +15,8 @@ std::string SettingsFilePath();
 // Sets the five settings to empty texts, then fills them from the file.
 // False when the file cannot be opened; true otherwise, whatever it holds. inputPath is left alone.
 bool LoadSettings(SplitSettings& settings, const std::string& settingsPath);
-// Creates or empties the file and writes the five settings. False when it cannot be created.
+// Creates or empties the file and writes the five settings. False when it cannot be created or
+// not be written whole.
 bool SaveSettings(const SplitSettings& settings, const std::string& settingsPath);
 
 }  // namespace tesslin

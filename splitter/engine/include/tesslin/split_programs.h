@@ -11,7 +11,7 @@
 
 namespace tesslin {
 
-// The two moments in a run where the user takes part.
+// The moments in a run where the user takes part.
 class SplitInteraction {
 public:
     virtual ~SplitInteraction() = default;
@@ -22,6 +22,10 @@ public:
     // creation order, each a null-terminated text; take them out with Pop and free each with
     // FreePathText. Returns when the user has closed the list.
     virtual void ShowFileList(CFifo& fileList) = 0;
+    // An output file could not be created or not be written completely (a full disk, a name that
+    // is a folder, a pipe or a device, ...): `path` names the first such file. The run then ends
+    // without the file list.
+    virtual void ReportWriteFailure(const std::string& path) { (void)path; }
 };
 
 // Frees one path text taken out of the file list.
@@ -31,8 +35,9 @@ void FreePathText(void* text);
 // an empty code occurs in every line).
 bool LineEndsProgram(const SplitSettings& settings, std::string_view line);
 
-// One split run. True when the end of the input was reached and the file list was shown; false
-// when the user gave up choosing an input file or an output file could not be created.
+// One split run. True when the end of the input was reached, every output was written whole and
+// the file list was shown; false when the user gave up choosing an input file, or an output file
+// could not be created or written (reported through ReportWriteFailure first).
 // settings.inputPath is replaced by the file the user picked, if any.
 bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction);
 
