@@ -39,9 +39,9 @@ bool LineHasKeyword(std::string_view upperLine, std::string_view keyword) {
 }
 
 int ClearPackageFolder(const std::string& folder, const std::string& filesFolder) {
-    // A folder that is a link, or lies behind one that leads out of the files folder, would
-    // have files deleted elsewhere.
-    if (!platform::StaysInside(filesFolder, folder)) {
+    // A folder reached through a link that leads out of the files folder would have files
+    // deleted elsewhere.
+    if (!platform::FolderStaysInside(filesFolder, folder)) {
         return platform::PathExists(folder) ? 1 : 0;
     }
     const std::string prefix = folder + platform::PathSeparator();

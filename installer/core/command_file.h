@@ -15,6 +15,6 @@ bool LineHasKeyword(std::string_view upperLine, std::string_view keyword);
 // Deletes the plain files directly in `folder`, a subfolder of the package's `filesFolder`;
 // subfolders, their contents and the folder stay. Nothing happens when the folder is missing; a
 // file that cannot be deleted stays. Links are never followed out of `filesFolder` nor deleted:
-// returns the number of names passed over for that reason (a folder that is itself a link or
-// lies behind one leading out counts once).
+// returns the number of names passed over for that reason (a folder that leads out through a
+// link counts once).
 int ClearPackageFolder(const std::string& folder, const std::string& filesFolder);

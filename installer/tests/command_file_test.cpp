@@ -1,7 +1,9 @@
 // The command file reader: keyword rules, data lines, the empty-folder block and its containment.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "command_file.h"
@@ -125,10 +127,12 @@ protected:
         package.Write("files/cache/d.tmp", "d");
         package.Write("outside/precious.txt", "mine");
     }
-    void Run(const std::string& block) {
+    // Returns the number of failures the block left for the run.
+    int Run(const std::string& block) {
         package.Write("command.mrv", ":EMPTY_DIR_LIST_START\r\n" + block);
         CMoravelDlg dialog;
-        ASSERT_TRUE(dialog.ReadCommandFileFrom(package.Path()));
+        EXPECT_TRUE(dialog.ReadCommandFileFrom(package.Path()));
+        return dialog.otherFailures;
     }
     ScratchFolder package;
 };
@@ -172,6 +176,22 @@ TEST_F(EmptyFolderBlock, LinesThatLeaveTheFilesFolderAreSkipped) {
     EXPECT_TRUE(package.Exists("command.mrv"));
     // ... and the lines after them are still handled.
     EXPECT_FALSE(package.Exists("files/logs/a.log"));
+}
+
+// A folder link leading out of the files folder is not cleared, and a file link is not deleted
+// (it is no file of the package): each counts as a failure. A folder link that stays inside is
+// followed.
+TEST_F(EmptyFolderBlock, LinksAreNotFollowedOutOfTheFilesFolderNorDeleted) {
+    std::error_code error;
+    std::filesystem::create_directory_symlink(package.At("outside"), package.At("files/away"), error);
+    if (!error) std::filesystem::create_directory_symlink(package.At("files/cache"), package.At("files/near"), error);
+    if (!error) std::filesystem::create_symlink(package.At("outside/precious.txt"), package.At("files/logs/link"), error);
+    if (error) GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+    EXPECT_EQ(Run("away\r\nlogs\r\nnear\r\n:EMPTY_DIR_LIST_END\r\n"), 2);
+    EXPECT_TRUE(package.Exists("outside/precious.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(package.At("files/logs/link")));
+    EXPECT_FALSE(package.Exists("files/logs/a.log"));
+    EXPECT_FALSE(package.Exists("files/cache/d.tmp"));
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(ProtectedFiles, ACopyCutShortLeavesNothingForTheNextRun) {
 
     const ProtectedFilesResult next = InstallProtectedFiles(package.Path(), target.Path());
     EXPECT_FALSE(next.copyFailed);
-    EXPECT_EQ(target.Read("big.dat"), big);
+    EXPECT_TRUE(target.Read("big.dat") == big) << "the next run did not install the whole file";
 }
 #endif
 

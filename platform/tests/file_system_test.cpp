@@ -221,4 +221,14 @@ TEST_F(Links, StaysInsideFollowsFoldersAndRefusesALinkAtTheEnd) {
     EXPECT_FALSE(platform::StaysInside(folder.Path("absent"), folder.Path("absent\\file")));
 }
 
+TEST_F(Links, FolderStaysInsideFollowsTheFolderItself) {
+    const std::string base = folder.Path("base");
+    EXPECT_TRUE(platform::FolderStaysInside(base, base));
+    EXPECT_TRUE(platform::FolderStaysInside(base, folder.Path("base\\sub")));
+    EXPECT_TRUE(platform::FolderStaysInside(base, folder.Path("base\\near")));
+    EXPECT_FALSE(platform::FolderStaysInside(base, folder.Path("base\\away")));
+    EXPECT_FALSE(platform::FolderStaysInside(base, folder.Path("base\\dangling")));
+    EXPECT_FALSE(platform::FolderStaysInside(base, folder.Path("outside")));
+}
+
 }  // namespace

@@ -54,6 +54,9 @@ bool IsLink(const std::string& path);
 // Folders that do not exist yet are judged by the deepest one that does. False when `base`
 // cannot be resolved.
 bool StaysInside(const std::string& base, const std::string& path);
+// Whether the existing folder `folder`, every link followed (its own name's too), is `base` or
+// lies inside it: a folder whose files a step may delete. False when either cannot be resolved.
+bool FolderStaysInside(const std::string& base, const std::string& folder);
 
 // Both files exist and hold the same bytes.
 bool SameFileContent(const std::string& a, const std::string& b);

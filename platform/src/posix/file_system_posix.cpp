@@ -75,7 +75,18 @@ std::string Resolved(const std::string& nativePath) {
     return result;
 }
 
+// `resolved` is `root` or lies below it; both canonical.
+bool IsWithin(const std::string& resolved, const std::string& root) {
+    if (resolved.empty() || root.empty()) return false;
+    return resolved == root || (resolved.size() > root.size() && resolved.compare(0, root.size(), root) == 0 &&
+                                (root == "/" || resolved[root.size()] == '/'));
+}
+
 }  // namespace
+
+bool FolderStaysInside(const std::string& base, const std::string& folder) {
+    return IsWithin(Resolved(NativePath(folder)), Resolved(NativePath(base)));
+}
 
 bool StaysInside(const std::string& base, const std::string& path) {
     const std::string root = Resolved(NativePath(base));
@@ -88,10 +99,7 @@ bool StaysInside(const std::string& base, const std::string& path) {
         if (slash == std::string::npos || slash == 0) return false;
         native.erase(slash);
     } while (lstat(native.c_str(), &info) != 0);
-    const std::string folder = Resolved(native);
-    if (folder.empty()) return false;
-    return folder == root || (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
-                              (root == "/" || folder[root.size()] == '/'));
+    return IsWithin(Resolved(native), root);
 }
 
 std::string ExecutablePath() {

@@ -109,7 +109,18 @@ std::string Resolved(const std::string& path) {
     return resolved;
 }
 
+// `resolved` is `root` or lies below it; both as Resolved gives them.
+bool IsWithin(const std::string& resolved, const std::string& root) {
+    if (resolved.empty() || root.empty()) return false;
+    return resolved == root ||
+           (resolved.size() > root.size() && resolved.compare(0, root.size(), root) == 0 && resolved[root.size()] == '\\');
+}
+
 }  // namespace
+
+bool FolderStaysInside(const std::string& base, const std::string& folder) {
+    return IsWithin(Resolved(folder), Resolved(base));
+}
 
 bool StaysInside(const std::string& base, const std::string& path) {
     const std::string root = Resolved(base);
@@ -121,10 +132,7 @@ bool StaysInside(const std::string& base, const std::string& path) {
         if (separator == std::string::npos || separator == 0) return false;
         folder.erase(separator);
     } while (Attributes(folder) == INVALID_FILE_ATTRIBUTES);
-    const std::string resolved = Resolved(folder);
-    if (resolved.empty()) return false;
-    return resolved == root ||
-           (resolved.size() > root.size() && resolved.compare(0, root.size(), root) == 0 && resolved[root.size()] == '\\');
+    return IsWithin(Resolved(folder), root);
 }
 
 std::string ExecutablePath() {
