@@ -95,7 +95,9 @@ namespace {
 
 // The final path of an existing file or folder, every link and junction followed, upper-cased
 // for comparison; empty when it cannot be opened.
-std::string Resolved(const std::string& path) {
+std::string Resolved(std::string path) {
+    // A folder given with its trailing backslash opens without it (a drive's root keeps it).
+    while (path.size() > 3 && EndsWithSeparator(path)) path.pop_back();
     HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::string();
