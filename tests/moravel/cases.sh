@@ -414,3 +414,33 @@ case_no_terminal() {
     [ "$status" -eq 3 ] || fail "the program exited with status $status, expected 3"
     expect_file pkg/files/logs/a.log "a"
 }
+
+# Folder links in the target (symbolic links; Wine shows them as reparse points): one that leads
+# out of the target is never written or deleted through, one that stays inside is followed.
+case_folder_links() {
+    command_file ":WIN32" ":VELM_TOOLBAR" ":DEL_START" 'conf\victim.dll' 'near\old.dll' ":DEL_END"
+    put pkg/files/app.exe "new app"
+    put pkg/NoUpdateFiles/conf/user.ini "package user"
+    put pkg/NoUpdateFiles/near/fresh.ini "package fresh"
+    put outside/victim.dll "victim"
+    put outside/toolbars/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    put target/real/old.dll "old"
+    ln -s "$work/outside" "$target/conf"
+    ln -s "$work/outside/toolbars" "$target/TOOLBARS"
+    ln -s "$target/real" "$target/near"
+    run_moravel 4 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_line "$T_COPY_FAILED"
+    expect_line "$T_TOOLBAR_FAILED"
+    expect_line "message error \"$T_UNDELETED\\nconf\\\\victim.dll\""
+    expect_no_line "$T_FINISHED"
+    expect_absent outside/user.ini
+    expect_file outside/victim.dll "victim"
+    expect_file outside/toolbars/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    expect_file target/real/fresh.ini "package fresh"
+    expect_absent target/real/old.dll
+    expect_file target/app.exe "new app"
+}
