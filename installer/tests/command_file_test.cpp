@@ -1,14 +1,14 @@
 // The command file reader: keyword rules, data lines, the empty-folder block and its containment.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "command_file.h"
 #include "moravel_dlg.h"
 #include "package_fixture.h"
+#include "platform/file_system.h"
+#include "symbolic_link.h"
 
 namespace {
 
@@ -182,14 +182,15 @@ TEST_F(EmptyFolderBlock, LinesThatLeaveTheFilesFolderAreSkipped) {
 // (it is no file of the package): each counts as a failure. A folder link that stays inside is
 // followed.
 TEST_F(EmptyFolderBlock, LinksAreNotFollowedOutOfTheFilesFolderNorDeleted) {
-    std::error_code error;
-    std::filesystem::create_directory_symlink(package.At("outside"), package.At("files/away"), error);
-    if (!error) std::filesystem::create_directory_symlink(package.At("files/cache"), package.At("files/near"), error);
-    if (!error) std::filesystem::create_symlink(package.At("outside/precious.txt"), package.At("files/logs/link"), error);
-    if (error) GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+    std::string why;
+    if (!test_links::MakeSymbolicLink(package.At("outside"), package.At("files/away"), true, why) ||
+        !test_links::MakeSymbolicLink(package.At("files/cache"), package.At("files/near"), true, why) ||
+        !test_links::MakeSymbolicLink(package.At("outside/precious.txt"), package.At("files/logs/link"), false, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
     EXPECT_EQ(Run("away\r\nlogs\r\nnear\r\n:EMPTY_DIR_LIST_END\r\n"), 2);
     EXPECT_TRUE(package.Exists("outside/precious.txt"));
-    EXPECT_TRUE(std::filesystem::is_symlink(package.At("files/logs/link")));
+    EXPECT_TRUE(platform::IsLink(package.At("files/logs/link")));
     EXPECT_FALSE(package.Exists("files/logs/a.log"));
     EXPECT_FALSE(package.Exists("files/cache/d.tmp"));
 }

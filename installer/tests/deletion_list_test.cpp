@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "symbolic_link.h"
 
 namespace {
 
@@ -132,14 +133,15 @@ TEST_F(DeletionListTest, AReadOnlyFileStaysAndTheNextLineIsStillProcessed) {
 // is reported. A folder link that stays inside the target is followed.
 TEST_F(DeletionListTest, LinksAreNotFollowedOutOfTheTargetNorDeleted) {
     WriteBytes(root / "elsewhere" / "victim.dll", "x");
-    std::error_code error;
-    fs::create_directory_symlink(root / "elsewhere", target / "away", error);
-    if (!error) fs::create_directory_symlink(target / "bin", target / "near", error);
-    if (!error) fs::create_symlink(target / "c.txt", target / "link.txt", error);
-    if (error) GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+    std::string why;
+    if (!test_links::MakeSymbolicLink((root / "elsewhere").string(), (target / "away").string(), true, why) ||
+        !test_links::MakeSymbolicLink((target / "bin").string(), (target / "near").string(), true, why) ||
+        !test_links::MakeSymbolicLink((target / "c.txt").string(), (target / "link.txt").string(), false, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
     ASSERT_TRUE(Run({":DEL_START", "away\\victim.dll", "link.txt", "near\\old.dll", "a.txt", ":DEL_END"}, target.string()));
     EXPECT_TRUE(fs::exists(root / "elsewhere" / "victim.dll"));
-    EXPECT_TRUE(fs::is_symlink(target / "link.txt"));
+    EXPECT_TRUE(platform::IsLink((target / "link.txt").string()));
     EXPECT_EQ(Deleted(), (Names{"a.txt", "bin/old.dll"}));
     EXPECT_EQ(undeleted, (Names{"away\\victim.dll", "link.txt"}));
 }

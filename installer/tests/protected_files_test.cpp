@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifndef _WIN32
@@ -17,6 +15,7 @@
 #include "package_fixture.h"
 #include "platform/path.h"
 #include "protected_files.h"
+#include "symbolic_link.h"
 
 namespace {
 
@@ -122,10 +121,11 @@ TEST(ProtectedFiles, NoCopyThroughALinkLeadingOutOfTheTarget) {
     package.Write("NoUpdateFiles/conf/user.ini", "new user");
     package.Write("NoUpdateFiles/near/fresh.ini", "new fresh");
     target.MakeFolder("real");
-    std::error_code error;
-    std::filesystem::create_directory_symlink(elsewhere.Path(), target.At("conf"), error);
-    if (!error) std::filesystem::create_directory_symlink(target.At("real"), target.At("near"), error);
-    if (error) GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+    std::string why;
+    if (!test_links::MakeSymbolicLink(elsewhere.Path(), target.At("conf"), true, why) ||
+        !test_links::MakeSymbolicLink(target.At("real"), target.At("near"), true, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
     const ProtectedFilesResult result = InstallProtectedFiles(package.Path(), target.Path());
     EXPECT_TRUE(result.copyFailed);
     EXPECT_FALSE(elsewhere.Exists("user.ini"));

@@ -18,6 +18,7 @@
 #include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
+#include "symbolic_link.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -339,20 +340,20 @@ TEST_F(ToolbarLayoutTest, FilesBesideTheLayoutAreNeverTouched) {
 TEST_F(ToolbarLayoutTest, ALayoutBehindALinkIsNotWritten) {
     const std::string text = WithCrLf({"Curve = 48, 15, Curve.bmp"});
     const fs::path elsewhere = target / ".." / (target.filename().string() + "-elsewhere");
-    std::error_code error;
-    fs::create_directory_symlink(elsewhere, layout.parent_path(), error);
-    if (error) GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+    std::string why;
+    if (!test_links::MakeSymbolicLink(elsewhere.string(), layout.parent_path().string(), true, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
     WriteBytes(elsewhere / "BarInfo.txt", text);
     EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Failed);
     EXPECT_EQ(ReadBytes(elsewhere / "BarInfo.txt"), text);
 
     fs::remove(layout.parent_path());
     fs::create_directories(layout.parent_path());
-    fs::create_symlink(elsewhere / "BarInfo.txt", layout, error);
-    ASSERT_FALSE(error);
+    ASSERT_TRUE(test_links::MakeSymbolicLink((elsewhere / "BarInfo.txt").string(), layout.string(), false, why)) << why;
     EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Failed);
     EXPECT_EQ(ReadBytes(elsewhere / "BarInfo.txt"), text);
-    EXPECT_TRUE(fs::is_symlink(layout));
+    EXPECT_TRUE(platform::IsLink(layout.string()));
     fs::remove_all(elsewhere);
 }
 

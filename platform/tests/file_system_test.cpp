@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/path.h"
+#include "symbolic_link.h"
 #include "test_folder.h"
 
 namespace {
@@ -169,8 +170,8 @@ TEST(FileSystem, SameFileContentComparesEveryByte) {
     EXPECT_FALSE(platform::SameFileContent(folder.Path("a"), folder.Path("absent")));
 }
 
-// Links made through the standard library (Windows: CreateSymbolicLinkW, which needs a right
-// that not every system grants; the test is skipped there).
+// Links as the system makes them (Windows: a right that not every system grants, and none under
+// Wine; the tests are skipped there).
 class Links : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -179,12 +180,13 @@ protected:
         ASSERT_TRUE(platform::CreateFolder(folder.Path("outside")));
         WriteBytes(folder.Path("base\\sub\\file"), "in");
         WriteBytes(folder.Path("outside\\file"), "out");
-        std::error_code error;
-        std::filesystem::create_directory_symlink(folder.Path("outside"), folder.Path("base\\away"), error);
-        if (!error) std::filesystem::create_directory_symlink(folder.Path("base\\sub"), folder.Path("base\\near"), error);
-        if (!error) std::filesystem::create_symlink(folder.Path("base\\sub\\file"), folder.Path("base\\filelink"), error);
-        if (!error) std::filesystem::create_symlink(folder.Path("nowhere"), folder.Path("base\\dangling"), error);
-        if (error) GTEST_SKIP() << "this system makes no symbolic links: " << error.message();
+        std::string why;
+        if (!test_links::MakeSymbolicLink(folder.Path("outside"), folder.Path("base\\away"), true, why) ||
+            !test_links::MakeSymbolicLink(folder.Path("base\\sub"), folder.Path("base\\near"), true, why) ||
+            !test_links::MakeSymbolicLink(folder.Path("base\\sub\\file"), folder.Path("base\\filelink"), false, why) ||
+            !test_links::MakeSymbolicLink(folder.Path("nowhere"), folder.Path("base\\dangling"), false, why)) {
+            GTEST_SKIP() << "this system makes no symbolic links: " << why;
+        }
     }
     TestFolder folder;
 };
