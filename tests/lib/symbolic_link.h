@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#undef ReplaceFile  // windows.h maps it to ReplaceFileA, which would rename platform::ReplaceFile
 #endif
 
 namespace test_links {
