@@ -206,16 +206,16 @@ TEST_F(Links, StaysInsideFollowsFoldersAndRefusesALinkAtTheEnd) {
         const char* relative;
         bool inside;
     } cases[] = {
-        {"sub\\file", true},             // an ordinary file
+        {"sub\\file", true},               // an ordinary file
         {"sub\\new\\deeper\\file", true},  // folders still to be made
-        {"near\\file", true},            // a linked folder that stays inside
-        {"away\\file", false},           // a linked folder that leads out
-        {"away\\new\\file", false},      // ... also for names still to be made there
-        {"dangling\\file", false},       // a link that leads nowhere
-        {"filelink", false},             // the last component is a link
+        {"near\\file", true},              // a linked folder that stays inside
+        {"away\\file", false},             // a linked folder that leads out
+        {"away\\new\\file", false},        // ... also for names still to be made there
+        {"dangling\\file", false},         // a link that leads nowhere
+        {"filelink", false},               // the last component is a link
         {"away", false},
         {"dangling", false},
-        {"..\\outside\\file", false},    // out by name
+        {"..\\outside\\file", false},      // out by name
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::StaysInside(base, folder.Path("base\\" + std::string(c.relative))), c.inside) << c.relative;
