@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(dlg.ReadCommandFileFrom(pkg), "an existing command file did not read");
     messages = 0;
     fuzz::Check(ApplyRegistryEntries(commandPath, target, CountMessage), "registry entries: the file did not open");
-    fuzz::Check(ApplyDeletionList(commandPath, target), "deletion list: the file did not open");
+    std::vector<std::string> undeleted;
+    fuzz::Check(ApplyDeletionList(commandPath, target, undeleted), "deletion list: the file did not open");
     if (!dlg.installKeyPath.empty()) {
         const int before = messages;
         const bool saved = SaveInstallFolder(dlg.installKeyPath, target, CountMessage);

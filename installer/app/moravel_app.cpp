@@ -8,7 +8,8 @@ bool CMoravelApp::InitInstance() {
     ui::CWinApp::InitInstance();
     CMoravelDlg dialog;
     mainWindow = &dialog;
-    dialog.DoModal();
+    // A dialog that cannot be shown at all has changed nothing.
+    exitCode = dialog.DoModal() == -1 ? ui::kExitRefused : dialog.exitCode;
     mainWindow = nullptr;
     return false;  // no message loop of our own: the program ends with the dialog
 }

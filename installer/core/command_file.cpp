@@ -12,17 +12,20 @@ namespace {
 
 // Reads the empty-folder block up to its end line (only found in upper case, since block lines
 // are taken as read) and clears each named subfolder of the files folder before the next line.
-void ClearEmptyFolderBlock(platform::TextFile& file, const std::string& filesFolder) {
+// Returns the number of names passed over because of a link.
+int ClearEmptyFolderBlock(platform::TextFile& file, const std::string& filesFolder) {
+    int skipped = 0;
     std::string line;
     while (file.ReadLine(line)) {
         if (platform::FindString(line, ":EMPTY_DIR_LIST_END") != platform::npos) {
-            return;
+            break;
         }
         // A name that leaves the files folder, or none at all, is passed over without a word.
         if (IsContainedRelativePath(line)) {
-            ClearPackageFolder(filesFolder + line);
+            skipped += ClearPackageFolder(filesFolder + line, filesFolder);
         }
     }
+    return skipped;
 }
 
 }  // namespace
@@ -35,19 +38,31 @@ bool LineHasKeyword(std::string_view upperLine, std::string_view keyword) {
     return !upperLine.empty() && upperLine[0] == ':' && platform::FindString(upperLine, keyword) != platform::npos;
 }
 
-void ClearPackageFolder(const std::string& folder) {
+int ClearPackageFolder(const std::string& folder, const std::string& filesFolder) {
+    // A folder reached through a link that leads out of the files folder would have files
+    // deleted elsewhere.
+    if (!platform::FolderStaysInside(filesFolder, folder)) {
+        return platform::PathExists(folder) ? 1 : 0;
+    }
     const std::string prefix = folder + platform::PathSeparator();
     platform::FileFinder finder;
     platform::FindEntry entry;
     if (!finder.First(prefix + "*.*", entry)) {
-        return;
+        return 0;
     }
+    int skipped = 0;
     do {
-        if (!entry.isDirectory) {
+        if (entry.isDirectory) {
+            continue;
+        }
+        if (platform::IsLink(prefix + entry.name)) {
+            ++skipped;  // never deleted by name
+        } else {
             platform::Unlink(prefix + entry.name);
         }
     } while (finder.Next(entry));
     finder.Close();
+    return skipped;
 }
 
 bool CMoravelDlg::ReadCommandFile() { return ReadCommandFileFrom(ModuleFolder()); }
@@ -85,7 +100,7 @@ bool CMoravelDlg::ReadCommandFileFrom(const std::string& packageFolder) {
         } else if (LineHasKeyword(line, ":VELM_TOOLBAR")) {
             toolbarUpdate = true;
         } else if (LineHasKeyword(line, ":EMPTY_DIR_LIST_START")) {
-            ClearEmptyFolderBlock(file, filesFolder);
+            otherFailures += ClearEmptyFolderBlock(file, filesFolder);
         }
     }
     file.Close();

@@ -12,6 +12,9 @@ std::string CommandFilePath(const std::string& packageFolder);
 // anywhere. `upperLine` is the line already upper-cased.
 bool LineHasKeyword(std::string_view upperLine, std::string_view keyword);
 
-// Deletes the plain files directly in `folder`; subfolders, their contents and the folder stay.
-// Nothing happens when the folder is missing; a file that cannot be deleted stays.
-void ClearPackageFolder(const std::string& folder);
+// Deletes the plain files directly in `folder`, a subfolder of the package's `filesFolder`;
+// subfolders, their contents and the folder stay. Nothing happens when the folder is missing; a
+// file that cannot be deleted stays. Links are never followed out of `filesFolder` nor deleted:
+// returns the number of names passed over for that reason (a folder that leads out through a
+// link counts once).
+int ClearPackageFolder(const std::string& folder, const std::string& filesFolder);

@@ -1,5 +1,8 @@
 #include "deletion_list.h"
 
+#include "moravel_texts.h"
+#include "platform/encoding.h"
+
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
@@ -15,7 +18,8 @@ bool IsDeletionBlockStart(const std::string& line) {
 
 }  // namespace
 
-bool ApplyDeletionList(const std::string& commandFilePath, const std::string& targetFolder) {
+bool ApplyDeletionList(const std::string& commandFilePath, const std::string& targetFolder,
+                       std::vector<std::string>& undeleted) {
     platform::TextFile file;
     if (!file.OpenForRead(commandFilePath)) {
         return false;
@@ -23,14 +27,14 @@ bool ApplyDeletionList(const std::string& commandFilePath, const std::string& ta
     std::string line;
     while (file.ReadLine(line)) {
         if (IsDeletionBlockStart(line)) {
-            DeleteListedFiles(file, targetFolder);
+            DeleteListedFiles(file, targetFolder, undeleted);
         }
     }
     file.Close();
     return true;
 }
 
-void DeleteListedFiles(platform::TextFile& file, const std::string& targetFolder) {
+void DeleteListedFiles(platform::TextFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted) {
     const std::string base = platform::WithTrailingSeparator(targetFolder);
     std::string line;
     while (file.ReadLine(line)) {
@@ -42,6 +46,30 @@ void DeleteListedFiles(platform::TextFile& file, const std::string& targetFolder
         if (!IsContainedRelativePath(line)) {
             continue;
         }
-        platform::Unlink(base + line);  // missing, read-only, in use or a folder: passed over
+        const std::string path = base + line;
+        if (!platform::PathExists(path)) {
+            continue;  // already gone: nothing failed
+        }
+        if (!platform::IsLink(path) && platform::IsDirectory(path)) {
+            continue;  // folders are never deleted
+        }
+        // A link is never deleted by name, nor is a file reached through a folder link that
+        // leads out of the target folder.
+        if (!platform::StaysInside(targetFolder, path) || !platform::Unlink(path)) {
+            undeleted.push_back(line);
+        }
     }
+}
+
+std::string UndeletedFilesMessage(const std::vector<std::string>& undeleted) {
+    constexpr std::size_t kMostNames = 20;
+    std::string text = kTextUndeletedFiles;
+    for (std::size_t i = 0; i < undeleted.size() && i < kMostNames; ++i) {
+        text += '\n';
+        text += platform::AnsiToUtf8(undeleted[i]);
+    }
+    if (undeleted.size() > kMostNames) {
+        text += "\n…";
+    }
+    return text;
 }

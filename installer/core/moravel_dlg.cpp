@@ -18,6 +18,7 @@ bool CMoravelDlg::OnInitDialog() {
 
     if (!ReadCommandFile()) {
         ui::ShowMessage(kTextNoCommandFile);
+        exitCode = ui::kExitRefused;
         EndDialog(ui::IDOK);
         return true;
     }
@@ -30,6 +31,7 @@ bool CMoravelDlg::OnInitDialog() {
         }
     } else if (x64Package) {
         ui::ShowMessage(kTextOperatingSystemIs32Bit);
+        exitCode = ui::kExitRefused;
         EndDialog(ui::IDOK);
         return true;
     }

@@ -2,7 +2,9 @@
 // The installer's only window: it reads the command file, lets the user choose the target
 // folder and runs the upgrade on Start.
 #include <string>
+#include <vector>
 
+#include "ui/app.h"
 #include "ui/dialog.h"
 
 class CMoravelDlg : public ui::CDialog {
@@ -20,7 +22,14 @@ public:
     bool endMessageOff = false;     // ":END_MESSAGE_OFF"
     bool toolbarUpdate = false;     // ":VELM_TOOLBAR"
     std::string noticeText;         // static control 1002, active code page
-    bool copyFailed = false;        // a copy process of this run reported a failure
+
+    // --- how this start went: the end message and the program's exit code ------------------
+    bool copyFailed = false;        // a copy of this run failed, a protected file included
+    bool toolbarFailed = false;     // an existing toolbar layout could not be updated
+    std::vector<std::string> undeletedFiles;  // deletion-list names that stayed, as written
+    int otherFailures = 0;          // registry values, names skipped for a link, a command file gone
+    // The exit code (ui::ExitCode) as the dialog ended: Cancel and Escape leave it cancelled.
+    int exitCode = ui::kExitCancelled;
 
     // --- command file ---------------------------------------------------------------------
     // Reads ModuleFolder()\command.mrv; false when it cannot be opened.
@@ -52,5 +61,6 @@ protected:
 private:
     // Starts the main copy and runs every step; false when the copy could not be started.
     bool RunUpgrade(const std::string& folderText);
+    bool RunFailed() const;
     void ShowEndMessage();
 };

@@ -10,3 +10,5 @@ inline constexpr char kTextNoPreviousVersion[] = "エラー： 指定フォル�
 inline constexpr char kTextCopyNotStarted[] = "エラー：更新できませんでした";
 inline constexpr char kTextCopyFailed[] = "エラー： ファイルのコピーに失敗しました";
 inline constexpr char kTextFinished[] = "終了しました";
+inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定ファイルを更新できませんでした";
+inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";

@@ -11,6 +11,17 @@ namespace {
 
 constexpr std::size_t kWildcardLength = 3;  // "*.*"
 
+// The name was free before the copy: whatever a failed copy left there (cut short on a full
+// disk, or empty) goes, or the next run would take it for the user's own file and keep it.
+void RemoveIncompleteCopy(const std::string& source, const std::string& destination) {
+    if (!platform::PathExists(destination) || platform::IsDirectory(destination) ||
+        platform::SameFileContent(source, destination)) {
+        return;
+    }
+    platform::SetReadOnly(destination, false);
+    platform::Unlink(destination);
+}
+
 }  // namespace
 
 void CollectFiles(std::string pattern, std::vector<std::string>& list) {
@@ -45,14 +56,21 @@ ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, con
         if (platform::PathExists(destination)) {
             continue;  // what the target holds under that name stays
         }
+        // A folder link leading out of the target would carry the copy elsewhere.
+        if (!platform::StaysInside(targetFolder, destination)) {
+            result.copyFailed = true;
+            continue;
+        }
         const std::string destinationFolder = destination.substr(0, platform::LastSeparatorPosition(destination));
         platform::Process copy;
         if (!copy.StartSystemCopy(SingleFileCopy(source, destinationFolder))) {
             result.allStarted = false;
             break;
         }
-        if (!CopySucceeded(copy.Wait())) {
+        const bool copied = CopySucceeded(copy.Wait());
+        if (!copied || !platform::SameFileContent(source, destination)) {
             result.copyFailed = true;
+            RemoveIncompleteCopy(source, destination);
         }
     }
     return result;

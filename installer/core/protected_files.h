@@ -9,9 +9,12 @@ void CollectFiles(std::string pattern, std::vector<std::string>& list);
 
 struct ProtectedFilesResult {
     bool allStarted = true;   // false: a copy could not be started; later files were not tried
-    bool copyFailed = false;  // a copy process reported a failure
+    // A copy failed (what it left was removed), or a name lay behind a link leading out of the
+    // target folder and was skipped.
+    bool copyFailed = false;
 };
 
 // Copies each file of `packageFolder`\NoUpdateFiles into the same place below `targetFolder`
-// unless a file or folder of that name exists there; one xcopy at a time.
+// unless a file or folder of that name exists there; one xcopy at a time. A copy is checked
+// against its source afterwards, and one that differs is removed.
 ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder);

@@ -1,6 +1,7 @@
 #include "toolbar_layout.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -26,7 +27,7 @@ std::string_view Trim(std::string_view line) {
     return line;
 }
 
-// The whole file as text mode delivers it, kept so that a failed rewrite can put it back.
+// The whole file as text mode delivers it.
 std::string ReadAllText(platform::TextFile& file) {
     std::string text;
     char buffer[4096];
@@ -73,61 +74,22 @@ GroupStyle StyleOfLine(const std::string& line) {
     return platform::FindString(rest, "21") != platform::npos ? GroupStyle::New : GroupStyle::Old;
 }
 
-bool WriteFileDurably(const std::string& path, const std::string& text) {
+// A name beside the layout for the merged text that nothing else uses: only Moravel writes such
+// names, and it never takes an existing file for one of its own.
+std::string FreshPartName(const std::string& path) {
+    for (unsigned n = 0;; ++n) {
+        std::string candidate = path + ".moravel-new" + std::to_string(n);
+        if (!platform::PathExists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text) {
     platform::TextFile file;
-    return file.OpenForWrite(path) && file.WriteText(text) && file.FlushText();
-}
-
-bool ReplaceContent(platform::TextFile& file, const std::string& text) {
-    return file.EmptyAndRewind() && file.WriteText(text) && file.FlushText();
-}
-
-std::string BackupPath(const std::string& path) { return path + ".bak"; }
-
-// The copy is written under another name and renamed when complete, so a copy that exists is
-// always whole: the next run can trust it even when this one is killed half-way.
-bool WriteBackup(const std::string& backupPath, const std::string& former) {
-    const std::string partPath = backupPath + ".part";
-    if (!WriteFileDurably(partPath, former) || !platform::ReplaceFile(partPath, backupPath)) {
-        platform::Unlink(partPath);
-        return false;
-    }
-    return true;
-}
-
-// A copy left beside the layout file means a rewrite was cut short (the process was killed):
-// the copy holds the former layout, which goes back in before anything else happens.
-bool RecoverInterruptedRewrite(platform::TextFile& file, const std::string& backupPath, std::string& former) {
-    platform::TextFile backup;
-    if (!backup.OpenForRead(backupPath)) {
-        return true;  // no copy: the last rewrite finished
-    }
-    former = ReadAllText(backup);
-    backup.Close();
-    if (!ReplaceContent(file, former)) {
-        return false;  // the copy stays for the next run
-    }
-    platform::Unlink(backupPath);
-    return true;
-}
-
-// Rewrites the open layout file with `merged`. A copy of the former content is put beside it
-// first, so the layout survives even a rewrite that stops half-way; when the rewrite fails the
-// former content goes back in and the copy is dropped. The file itself stays open, ours alone.
-bool RewriteKeepingFormer(platform::TextFile& file, const std::string& path, const std::string& former,
-                          const std::string& merged) {
-    const std::string backupPath = BackupPath(path);
-    if (!WriteBackup(backupPath, former)) {
-        return false;  // nothing touched yet
-    }
-    if (ReplaceContent(file, merged)) {
-        platform::Unlink(backupPath);
-        return true;
-    }
-    if (ReplaceContent(file, former)) {
-        platform::Unlink(backupPath);
-    }
-    return false;
+    const bool written = file.OpenForWrite(path) && file.WriteText(text) && file.FlushText();
+    file.Close();
+    return written;
 }
 
 }  // namespace
@@ -163,28 +125,48 @@ int AppendMissingToolbarLines(std::vector<std::string>& lineList, const ToolbarR
     return appended;
 }
 
-bool UpdateToolbarLayout(const std::string& targetFolder) {
+LayoutUpdate UpdateLayoutFile(const std::string& targetFolder) {
     const std::string path = ToolbarLayoutPath(targetFolder);
+    if (!platform::PathExists(path)) {
+        return LayoutUpdate::Missing;
+    }
+    // The installer runs with administrator rights: a link must not carry the write elsewhere.
+    if (!platform::StaysInside(targetFolder, path)) {
+        return LayoutUpdate::Failed;
+    }
+    // Opened for update although the rewrite goes through another name: a read-only or locked
+    // layout stays as it is, and nobody else opens it while the merge is worked out.
     platform::TextFile file;
     if (!file.OpenForUpdate(path)) {
-        return false;
+        return LayoutUpdate::Failed;
     }
     std::string former = ReadAllText(file);
-    if (!RecoverInterruptedRewrite(file, BackupPath(path), former)) {
-        file.Close();
-        return false;
-    }
     std::vector<std::string> lines = KeptLines(former);
     if (AppendMissingToolbarLines(lines) == 0) {
         file.Close();  // nothing missing: the file is not written at all
-        return true;
+        return LayoutUpdate::Unchanged;
     }
     std::string merged;
     for (const std::string& line : lines) {
         merged += line;
         merged += '\n';
     }
-    const bool rewritten = RewriteKeepingFormer(file, path, former, merged);
-    file.Close();
-    return rewritten;
+    // The merged text goes whole under a name of our own and then takes the layout's place in
+    // one step, so a run killed at any moment leaves either the old or the new layout.
+    const std::string part = FreshPartName(path);
+    if (!WriteWholeFile(part, merged)) {
+        platform::Unlink(part);
+        return LayoutUpdate::Failed;
+    }
+    file.Close();  // Windows replaces no file that is still open
+    if (!platform::ReplaceFile(part, path)) {
+        platform::Unlink(part);
+        return LayoutUpdate::Failed;
+    }
+    return LayoutUpdate::Rewritten;
+}
+
+bool UpdateToolbarLayout(const std::string& targetFolder) {
+    const LayoutUpdate result = UpdateLayoutFile(targetFolder);
+    return result == LayoutUpdate::Unchanged || result == LayoutUpdate::Rewritten;
 }

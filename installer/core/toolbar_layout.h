@@ -16,7 +16,19 @@ int FindToolbarLine(const std::string& key, const std::vector<std::string>& line
 // order and in the style each group already uses. Returns the number of lines appended.
 int AppendMissingToolbarLines(std::vector<std::string>& lineList, const ToolbarRow* table = ToolbarTable);
 
+enum class LayoutUpdate {
+    Missing,    // there is no layout file: nothing to do
+    Unchanged,  // no row was missing: the file was not written
+    Rewritten,  // missing rows were appended
+    Failed,     // an existing layout could not be opened or written, or is reached through a link
+};
+
 // Opens the layout file (it must exist), and rewrites it with CR LF line ends when rows were
-// missing; an untouched file stays byte for byte. A rewrite that fails leaves the former content
-// in place. True when the file could be opened and, if it needed a rewrite, was rewritten.
+// missing; an untouched file stays byte for byte. The new content is written whole under a name
+// of its own beside the layout and then replaces it, so the layout is always either the former
+// or the new one. A layout whose name is a link, or whose folder leads out of the target folder
+// through one, is not touched.
+LayoutUpdate UpdateLayoutFile(const std::string& targetFolder);
+
+// The same; true when the file could be opened and, if it needed a rewrite, was rewritten.
 bool UpdateToolbarLayout(const std::string& targetFolder);

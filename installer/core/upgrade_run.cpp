@@ -1,5 +1,6 @@
 // The Start button: the checks, the main copy and the steps of the upgrade run in their order.
 #include "copy_commands.h"
+#include "deletion_list.h"
 #include "module_folder.h"
 #include "moravel_dlg.h"
 #include "moravel_texts.h"
@@ -20,8 +21,10 @@ void CMoravelDlg::OnOK() {
     }
     if (RunUpgrade(folderText)) {
         ShowEndMessage();
+        exitCode = RunFailed() ? ui::kExitFailed : ui::kExitDone;
     } else {
         ui::ShowMessage(kTextCopyNotStarted);
+        exitCode = ui::kExitFailed;
     }
     ui::CDialog::OnOK();
 }
@@ -47,11 +50,23 @@ bool CMoravelDlg::RunUpgrade(const std::string& folderText) {
     return true;
 }
 
+bool CMoravelDlg::RunFailed() const {
+    return copyFailed || toolbarFailed || !undeletedFiles.empty() || otherFailures > 0;
+}
+
 void CMoravelDlg::ShowEndMessage() {
-    // A failed copy is never reported as a finished upgrade, whatever the command file asks.
+    // A failed step is never reported as a finished upgrade, whatever the command file asks: its
+    // error takes the place of the end message. (Registry values show their own messages.)
     if (copyFailed) {
         ui::ShowMessage(kTextCopyFailed, ui::MessageIcon::Error);
-    } else if (!endMessageOff) {
+    }
+    if (toolbarFailed) {
+        ui::ShowMessage(kTextToolbarFailed, ui::MessageIcon::Error);
+    }
+    if (!undeletedFiles.empty()) {
+        ui::ShowMessage(UndeletedFilesMessage(undeletedFiles), ui::MessageIcon::Error);
+    }
+    if (!RunFailed() && !endMessageOff) {
         ui::ShowMessage(kTextFinished);
     }
 }

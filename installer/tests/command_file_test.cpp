@@ -7,6 +7,8 @@
 #include "command_file.h"
 #include "moravel_dlg.h"
 #include "package_fixture.h"
+#include "platform/file_system.h"
+#include "symbolic_link.h"
 
 namespace {
 
@@ -125,10 +127,12 @@ protected:
         package.Write("files/cache/d.tmp", "d");
         package.Write("outside/precious.txt", "mine");
     }
-    void Run(const std::string& block) {
+    // Returns the number of failures the block left for the run.
+    int Run(const std::string& block) {
         package.Write("command.mrv", ":EMPTY_DIR_LIST_START\r\n" + block);
         CMoravelDlg dialog;
-        ASSERT_TRUE(dialog.ReadCommandFileFrom(package.Path()));
+        EXPECT_TRUE(dialog.ReadCommandFileFrom(package.Path()));
+        return dialog.otherFailures;
     }
     ScratchFolder package;
 };
@@ -172,6 +176,23 @@ TEST_F(EmptyFolderBlock, LinesThatLeaveTheFilesFolderAreSkipped) {
     EXPECT_TRUE(package.Exists("command.mrv"));
     // ... and the lines after them are still handled.
     EXPECT_FALSE(package.Exists("files/logs/a.log"));
+}
+
+// A folder link leading out of the files folder is not cleared, and a file link is not deleted
+// (it is no file of the package): each counts as a failure. A folder link that stays inside is
+// followed.
+TEST_F(EmptyFolderBlock, LinksAreNotFollowedOutOfTheFilesFolderNorDeleted) {
+    std::string why;
+    if (!test_links::MakeSymbolicLink(package.At("outside"), package.At("files/away"), true, why) ||
+        !test_links::MakeSymbolicLink(package.At("files/cache"), package.At("files/near"), true, why) ||
+        !test_links::MakeSymbolicLink(package.At("outside/precious.txt"), package.At("files/logs/link"), false, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
+    EXPECT_EQ(Run("away\r\nlogs\r\nnear\r\n:EMPTY_DIR_LIST_END\r\n"), 2);
+    EXPECT_TRUE(package.Exists("outside/precious.txt"));
+    EXPECT_TRUE(platform::IsLink(package.At("files/logs/link")));
+    EXPECT_FALSE(package.Exists("files/logs/a.log"));
+    EXPECT_FALSE(package.Exists("files/cache/d.tmp"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "symbolic_link.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ protected:
             text += line + "\r\n";
         }
         WriteBytes(commandPath, text);
-        return ApplyDeletionList(commandPath, targetFolder);
+        undeleted.clear();
+        return ApplyDeletionList(commandPath, targetFolder, undeleted);
     }
 
     // The files of the original set that are gone afterwards, relative to the target folder.
@@ -72,6 +74,7 @@ protected:
     fs::path root;
     fs::path target;
     std::string commandPath;
+    std::vector<std::string> undeleted;  // what the last Run reported as left behind
 };
 
 using Names = std::vector<std::string>;
@@ -96,6 +99,9 @@ TEST_F(DeletionListTest, BlocksDeleteTheirFilesOnly) {
         {"a block without end mark runs to the end", {":DEL_START", "a.txt", "", "c.txt"}, {"a.txt", "c.txt"}},
         {"a second start inside a block is a file name", {":DEL_START", ":DEL_START", "b.txt", ":DEL_END"},
          {"b.txt"}},
+        {"a registry value text holding the start keyword opens a block here too",
+         {":REG_ENTRY", "HKEY_CURRENT_USER", "Software\\A", "Name", ":DEL_START", "a.txt", ":DEL_END"}, {"a.txt"}},
+        {"Ctrl-Z ends the command file", {":DEL_START", "a.txt", "\x1A" "b.txt", "c.txt", ":DEL_END"}, {"a.txt"}},
         {"folders, wildcards and missing names stay",
          {":DEL_START", "bin", "sub\\inner", "*.txt", "bin\\*.dll", "?.txt", "missing.txt", ":DEL_END"}, {}},
         {"empty and blank lines delete nothing", {":DEL_START", "", " ", "\t", ":DEL_END"}, {}},
@@ -106,6 +112,7 @@ TEST_F(DeletionListTest, BlocksDeleteTheirFilesOnly) {
         Prepare();
         EXPECT_TRUE(Run(c.lines, target.string())) << c.what;
         EXPECT_EQ(Deleted(), c.deleted) << c.what;
+        EXPECT_TRUE(undeleted.empty()) << c.what << ": folders and missing names are no failure";
         EXPECT_TRUE(fs::exists(target)) << c.what;
     }
 }
@@ -119,6 +126,36 @@ TEST_F(DeletionListTest, AReadOnlyFileStaysAndTheNextLineIsStillProcessed) {
     ASSERT_TRUE(platform::SetReadOnly((target / "a.txt").string(), true));
     ASSERT_TRUE(Run({":DEL_START", "a.txt", "b.txt", ":DEL_END"}, target.string()));
     EXPECT_EQ(Deleted(), Names{"b.txt"});
+    EXPECT_EQ(undeleted, Names{"a.txt"});
+}
+
+// Links are never deleted by name, and never followed out of the target folder; each such name
+// is reported. A folder link that stays inside the target is followed.
+TEST_F(DeletionListTest, LinksAreNotFollowedOutOfTheTargetNorDeleted) {
+    WriteBytes(root / "elsewhere" / "victim.dll", "x");
+    std::string why;
+    if (!test_links::MakeSymbolicLink((root / "elsewhere").string(), (target / "away").string(), true, why) ||
+        !test_links::MakeSymbolicLink((target / "bin").string(), (target / "near").string(), true, why) ||
+        !test_links::MakeSymbolicLink((target / "c.txt").string(), (target / "link.txt").string(), false, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
+    ASSERT_TRUE(Run({":DEL_START", "away\\victim.dll", "link.txt", "near\\old.dll", "a.txt", ":DEL_END"}, target.string()));
+    EXPECT_TRUE(fs::exists(root / "elsewhere" / "victim.dll"));
+    EXPECT_TRUE(platform::IsLink((target / "link.txt").string()));
+    EXPECT_EQ(Deleted(), (Names{"a.txt", "bin/old.dll"}));
+    EXPECT_EQ(undeleted, (Names{"away\\victim.dll", "link.txt"}));
+}
+
+TEST(UndeletedFilesMessage, NamesOnePerLineAtMostTwenty) {
+    std::vector<std::string> names;
+    std::string twenty = "エラー： 削除できないファイルがありました";
+    for (int i = 1; i <= 20; ++i) {
+        names.push_back("bin\\f" + std::to_string(i) + ".dll");
+        twenty += "\nbin\\f" + std::to_string(i) + ".dll";
+    }
+    EXPECT_EQ(UndeletedFilesMessage(names), twenty);
+    names.push_back("bin\\f21.dll");
+    EXPECT_EQ(UndeletedFilesMessage(names), twenty + "\n…");
 }
 
 TEST_F(DeletionListTest, NamesReachingOutsideTheTargetFolderAreSkipped) {
@@ -129,10 +166,11 @@ TEST_F(DeletionListTest, NamesReachingOutsideTheTargetFolderAreSkipped) {
                     target.string()));
     EXPECT_TRUE(fs::exists(root / "outside.txt"));
     EXPECT_EQ(Deleted(), Names{"b.txt"});  // the lines after the skipped ones still count
+    EXPECT_TRUE(undeleted.empty());
 }
 
 TEST_F(DeletionListTest, AMissingCommandFileDeletesNothing) {
-    EXPECT_FALSE(ApplyDeletionList(commandPath, target.string()));
+    EXPECT_FALSE(ApplyDeletionList(commandPath, target.string(), undeleted));
     EXPECT_TRUE(Deleted().empty());
 }
 

@@ -5,9 +5,17 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "package_fixture.h"
 #include "platform/path.h"
 #include "protected_files.h"
+#include "symbolic_link.h"
 
 namespace {
 
@@ -103,5 +111,61 @@ TEST(ProtectedFiles, FailedCopyIsReported) {
     EXPECT_EQ(target.Read("fine.ini"), "fine");
     EXPECT_EQ(target.Read("blocked"), "a file, not a folder");
 }
+
+// A folder link in the target that leads out of it is never copied through; one that stays
+// inside is.
+TEST(ProtectedFiles, NoCopyThroughALinkLeadingOutOfTheTarget) {
+    ScratchFolder package;
+    ScratchFolder target;
+    ScratchFolder elsewhere;
+    package.Write("NoUpdateFiles/conf/user.ini", "new user");
+    package.Write("NoUpdateFiles/near/fresh.ini", "new fresh");
+    target.MakeFolder("real");
+    std::string why;
+    if (!test_links::MakeSymbolicLink(elsewhere.Path(), target.At("conf"), true, why) ||
+        !test_links::MakeSymbolicLink(target.At("real"), target.At("near"), true, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
+    const ProtectedFilesResult result = InstallProtectedFiles(package.Path(), target.Path());
+    EXPECT_TRUE(result.copyFailed);
+    EXPECT_FALSE(elsewhere.Exists("user.ini"));
+    EXPECT_EQ(target.Read("real/fresh.ini"), "new fresh");
+}
+
+#ifndef _WIN32
+// Runs the step in a child process whose files cannot grow beyond `limit` bytes, as on a full
+// disk. 1 when it reported a failed copy, 0 when not, -1 when the child did not end normally.
+int InstallWithFileSizeLimit(const std::string& packageFolder, const std::string& targetFolder, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails instead of killing us
+        const rlimit fileSize = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        _exit(InstallProtectedFiles(packageFolder, targetFolder).copyFailed ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// A copy cut short by a full disk leaves nothing behind, so the next run still installs the file
+// instead of taking the stump for the user's own.
+TEST(ProtectedFiles, ACopyCutShortLeavesNothingForTheNextRun) {
+    ScratchFolder package;
+    ScratchFolder target;
+    const std::string big(100000, 'b');
+    package.Write("NoUpdateFiles/big.dat", big);
+    package.Write("NoUpdateFiles/small.ini", "small");
+    EXPECT_EQ(InstallWithFileSizeLimit(package.Path(), target.Path(), 30000), 1);
+    EXPECT_FALSE(target.Exists("big.dat"));
+    EXPECT_EQ(target.Read("small.ini"), "small");
+
+    const ProtectedFilesResult next = InstallProtectedFiles(package.Path(), target.Path());
+    EXPECT_FALSE(next.copyFailed);
+    EXPECT_TRUE(target.Read("big.dat") == big) << "the next run did not install the whole file";
+}
+#endif
 
 }  // namespace

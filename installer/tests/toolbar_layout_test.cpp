@@ -18,6 +18,7 @@
 #include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
+#include "symbolic_link.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -287,44 +288,73 @@ TEST_F(ToolbarLayoutTest, BlankLinesGoAndKeptLinesAreTrimmedOnARewrite) {
 }
 
 TEST_F(ToolbarLayoutTest, AFileThatCannotBeOpenedForUpdateIsLeftAlone) {
-    // No TOOLBARS folder at all: nothing is created.
-    EXPECT_FALSE(UpdateToolbarLayout(target.string()));
+    // No TOOLBARS folder at all: nothing is created, and nothing failed.
+    EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Missing);
     EXPECT_FALSE(fs::exists(layout.parent_path()));
 
     // The folder without the file.
     fs::create_directories(layout.parent_path());
-    EXPECT_FALSE(UpdateToolbarLayout(target.string()));
+    EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Missing);
     EXPECT_FALSE(fs::exists(layout));
 
+    // An existing layout that cannot be opened for writing is a failure.
     const std::string text = WithCrLf({"Curve = 48, 15, Curve.bmp"});
     WriteBytes(layout, text);
     ASSERT_TRUE(platform::SetReadOnly(layout.string(), true));
-    EXPECT_FALSE(UpdateToolbarLayout(target.string()));
+    EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Failed);
     EXPECT_EQ(ReadBytes(layout), text);
     ASSERT_TRUE(platform::SetReadOnly(layout.string(), false));
 
     {
         platform::TextFile heldByAnother;
         ASSERT_TRUE(heldByAnother.OpenForRead(layout.string()));
-        EXPECT_FALSE(UpdateToolbarLayout(target.string()));
+        EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Failed);
     }
     EXPECT_EQ(ReadBytes(layout), text);
     EXPECT_TRUE(OnlyTheLayoutFileIsLeft());
 }
 
-// A run killed half-way through a rewrite leaves the layout file cut short and the copy of its
-// former content beside it: the next update starts from that copy, so no former line is lost.
-TEST_F(ToolbarLayoutTest, ACopyLeftByAnInterruptedRewriteIsPutBackFirst) {
-    const std::string former = WithCrLf(LayoutWithout({"Curve", "Facing"}, "16, 15, ", "48, 15, "));
-    WriteBytes(layout, former);
-    ASSERT_TRUE(UpdateToolbarLayout(target.string()));
+// Files beside the layout are the user's: an older copy of the layout under a backup name, or
+// anything else, is neither read, nor put in the layout's place, nor deleted.
+TEST_F(ToolbarLayoutTest, FilesBesideTheLayoutAreNeverTouched) {
+    const std::string current = WithCrLf(LayoutWithout({"Curve", "Facing"}, "16, 15, ", "48, 15, "));
+    const std::string usersOldCopy = WithCrLf({"Ancient = 16, 15, Ancient.bmp"});
+    const std::vector<std::string> beside = {".bak", ".bak.part", ".tmp", ".moravel-new0"};
+    for (const std::string& suffix : beside) {
+        WriteBytes(layout.string() + suffix, usersOldCopy);
+    }
+    WriteBytes(layout, current);
+    EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Rewritten);
     const std::string merged = ReadBytes(layout);
+    EXPECT_EQ(merged.find(current), 0u);
+    EXPECT_EQ(merged.find("Ancient"), std::string::npos);
+    for (const std::string& suffix : beside) {
+        EXPECT_EQ(ReadBytes(layout.string() + suffix), usersOldCopy) << suffix;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(layout.parent_path()), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(beside.size() + 1));
+}
 
-    WriteBytes(layout.string() + ".bak", former);
-    WriteBytes(layout, former.substr(0, former.size() / 3));  // the rewrite stopped here
-    EXPECT_TRUE(UpdateToolbarLayout(target.string()));
-    EXPECT_EQ(ReadBytes(layout), merged);
-    EXPECT_TRUE(OnlyTheLayoutFileIsLeft());
+// A layout reached through a link is never written: the link of the name itself, or a TOOLBARS
+// folder that leads out of the target folder.
+TEST_F(ToolbarLayoutTest, ALayoutBehindALinkIsNotWritten) {
+    const std::string text = WithCrLf({"Curve = 48, 15, Curve.bmp"});
+    const fs::path elsewhere = target / ".." / (target.filename().string() + "-elsewhere");
+    std::string why;
+    if (!test_links::MakeSymbolicLink(elsewhere.string(), layout.parent_path().string(), true, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
+    WriteBytes(elsewhere / "BarInfo.txt", text);
+    EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Failed);
+    EXPECT_EQ(ReadBytes(elsewhere / "BarInfo.txt"), text);
+
+    fs::remove(layout.parent_path());
+    fs::create_directories(layout.parent_path());
+    ASSERT_TRUE(test_links::MakeSymbolicLink((elsewhere / "BarInfo.txt").string(), layout.string(), false, why)) << why;
+    EXPECT_EQ(UpdateLayoutFile(target.string()), LayoutUpdate::Failed);
+    EXPECT_EQ(ReadBytes(elsewhere / "BarInfo.txt"), text);
+    EXPECT_TRUE(platform::IsLink(layout.string()));
+    fs::remove_all(elsewhere);
 }
 
 #ifndef _WIN32

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/path.h"
+#include "symbolic_link.h"
 #include "test_folder.h"
 
 namespace {
@@ -151,6 +152,85 @@ TEST(FileSystem, ExecutablePathNamesThisProgram) {
     EXPECT_TRUE(platform::PathExists(path));
     EXPECT_FALSE(platform::IsDirectory(path));
     EXPECT_NE(path.find("platform_tests"), std::string::npos);
+}
+
+TEST(FileSystem, SameFileContentComparesEveryByte) {
+    TestFolder folder;
+    const std::string big(200000, 'x');
+    WriteBytes(folder.Path("a"), big);
+    WriteBytes(folder.Path("same"), big);
+    WriteBytes(folder.Path("short"), big.substr(0, big.size() - 1));
+    WriteBytes(folder.Path("last"), big.substr(0, big.size() - 1) + "y");
+    WriteBytes(folder.Path("empty"), "");
+    EXPECT_TRUE(platform::SameFileContent(folder.Path("a"), folder.Path("same")));
+    EXPECT_FALSE(platform::SameFileContent(folder.Path("a"), folder.Path("short")));
+    EXPECT_FALSE(platform::SameFileContent(folder.Path("short"), folder.Path("a")));
+    EXPECT_FALSE(platform::SameFileContent(folder.Path("a"), folder.Path("last")));
+    EXPECT_FALSE(platform::SameFileContent(folder.Path("a"), folder.Path("empty")));
+    EXPECT_FALSE(platform::SameFileContent(folder.Path("a"), folder.Path("absent")));
+}
+
+// Links as the system makes them (Windows: a right that not every system grants, and none under
+// Wine; the tests are skipped there).
+class Links : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::CreateFolder(folder.Path("base")));
+        ASSERT_TRUE(platform::CreateFolder(folder.Path("base\\sub")));
+        ASSERT_TRUE(platform::CreateFolder(folder.Path("outside")));
+        WriteBytes(folder.Path("base\\sub\\file"), "in");
+        WriteBytes(folder.Path("outside\\file"), "out");
+        std::string why;
+        if (!test_links::MakeSymbolicLink(folder.Path("outside"), folder.Path("base\\away"), true, why) ||
+            !test_links::MakeSymbolicLink(folder.Path("base\\sub"), folder.Path("base\\near"), true, why) ||
+            !test_links::MakeSymbolicLink(folder.Path("base\\sub\\file"), folder.Path("base\\filelink"), false, why) ||
+            !test_links::MakeSymbolicLink(folder.Path("nowhere"), folder.Path("base\\dangling"), false, why)) {
+            GTEST_SKIP() << "this system makes no symbolic links: " << why;
+        }
+    }
+    TestFolder folder;
+};
+
+TEST_F(Links, IsLinkSeesTheNameItself) {
+    EXPECT_TRUE(platform::IsLink(folder.Path("base\\away")));
+    EXPECT_TRUE(platform::IsLink(folder.Path("base\\filelink")));
+    EXPECT_TRUE(platform::IsLink(folder.Path("base\\dangling")));
+    EXPECT_FALSE(platform::IsLink(folder.Path("base\\sub")));
+    EXPECT_FALSE(platform::IsLink(folder.Path("base\\sub\\file")));
+    EXPECT_FALSE(platform::IsLink(folder.Path("base\\absent")));
+}
+
+TEST_F(Links, StaysInsideFollowsFoldersAndRefusesALinkAtTheEnd) {
+    const std::string base = folder.Path("base");
+    const struct {
+        const char* relative;
+        bool inside;
+    } cases[] = {
+        {"sub\\file", true},               // an ordinary file
+        {"sub\\new\\deeper\\file", true},  // folders still to be made
+        {"near\\file", true},              // a linked folder that stays inside
+        {"away\\file", false},             // a linked folder that leads out
+        {"away\\new\\file", false},        // ... also for names still to be made there
+        {"dangling\\file", false},         // a link that leads nowhere
+        {"filelink", false},               // the last component is a link
+        {"away", false},
+        {"dangling", false},
+        {"..\\outside\\file", false},      // out by name
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::StaysInside(base, folder.Path("base\\" + std::string(c.relative))), c.inside) << c.relative;
+    }
+    EXPECT_FALSE(platform::StaysInside(folder.Path("absent"), folder.Path("absent\\file")));
+}
+
+TEST_F(Links, FolderStaysInsideFollowsTheFolderItself) {
+    const std::string base = folder.Path("base");
+    EXPECT_TRUE(platform::FolderStaysInside(base, base));
+    EXPECT_TRUE(platform::FolderStaysInside(base, folder.Path("base\\sub")));
+    EXPECT_TRUE(platform::FolderStaysInside(base, folder.Path("base\\near")));
+    EXPECT_FALSE(platform::FolderStaysInside(base, folder.Path("base\\away")));
+    EXPECT_FALSE(platform::FolderStaysInside(base, folder.Path("base\\dangling")));
+    EXPECT_FALSE(platform::FolderStaysInside(base, folder.Path("outside")));
 }
 
 }  // namespace

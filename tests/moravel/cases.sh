@@ -33,7 +33,7 @@ case_upgrade_trailing_separator() { upgrade_into "$(native "$target")$(sep)"; }
 upgrade_into() {
     command_file ":WIN32"
     release_package
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $1
 dump
@@ -53,7 +53,7 @@ case_check_file() {
     local wrong right
     wrong=$(native "$work/wrong")
     right=$(native "$target")
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $wrong
 click 1
@@ -73,7 +73,7 @@ case_check_file_folder() {
     command_file ":WIN32" ":CHECK_FILE" 'bin'
     put pkg/files/new.txt "new"
     mkdir -p "$target/bin"
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $(native "$target")
 click 1
@@ -86,7 +86,7 @@ EOS
 case_no_folder() {
     command_file ":WIN32"
     release_package
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1
 dump
 click 1001
@@ -109,7 +109,7 @@ case_width_notice() {
     local lines declared expected
     for declared in "none" ":WIN32" ":X64" ":WIN32 :X64"; do
         if [ "$declared" = none ]; then command_file ":END_MESSAGE_OFF"; else command_file "$declared"; fi
-        run_moravel <<<"dump"
+        run_moravel 1 <<<"dump"
         expected=""
         [ "$declared" = none ] && expected=$T_NOTICE
         lines=$(dialog_dump "$NO_FOLDER_TEXT" enabled "$expected")
@@ -125,13 +125,13 @@ case_width_refusal() {
     export RUN_PREFIX="setarch i686"
     put pkg/files/logs/a.log "a"
     command_file ":X64" ":EMPTY_DIR_LIST_START" "logs" ":EMPTY_DIR_LIST_END"
-    run_moravel <<<"dump"
+    run_moravel 3 <<<"dump"
     expect_transcript "$T_OPEN" "$T_OS_32BIT" 'dialog 102 end 1'
     expect_absent pkg/files/logs/a.log
     local declared
     for declared in ":WIN32" ":END_MESSAGE_OFF"; do
         command_file "$declared"
-        run_moravel <<<"dump"
+        run_moravel 1 <<<"dump"
         expect_transcript "$T_OPEN" "$(dialog_dump "$NO_FOLDER_TEXT" enabled "")" 'dialog 102 end 2'
     done
 }
@@ -143,7 +143,7 @@ case_keys() {
     local folder
     folder=$(native "$target")
     # Enter on the edit box and on the browse button does nothing; Escape ends the dialog.
-    run_moravel <<EOS
+    run_moravel 1 <<EOS
 click 1001
 folder $folder
 focus 1000
@@ -156,7 +156,7 @@ EOS
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(dialog_dump "$folder" enabled "")" 'dialog 102 end 2'
     expect_untouched
     # Enter on Cancel ends the dialog without a run.
-    run_moravel <<EOS
+    run_moravel 1 <<EOS
 click 1001
 folder $folder
 focus 2
@@ -165,7 +165,7 @@ EOS
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'dialog 102 end 2'
     expect_untouched
     # Enter on Start runs.
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $folder
 focus 1
@@ -184,7 +184,7 @@ case_remembered_folder() {
     local first other
     first=$(native "$target")
     other=$(native "$work/other")
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $first
 click 1
@@ -192,7 +192,7 @@ EOS
     expect_line "$T_FINISHED"
     # The folder is remembered with its trailing separator.
     local remembered="$first$(sep)"
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 dump
 click 1001
 key ESCAPE
@@ -221,7 +221,7 @@ case_protected_files() {
     mkdir -p "$pkg/NoUpdateFiles/empty"
     put target/conf/user.ini "user's own"
     mkdir -p "$target/taken"
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $(native "$target")
 click 1
@@ -239,7 +239,7 @@ EOS
 case_end_message_off() {
     command_file ":WIN32" ":end_message_off"
     release_package
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $(native "$target")
 click 1
@@ -259,7 +259,7 @@ case_copy_failure() {
     put target/blocked "a file"
     local folder
     folder=$(native "$target")
-    run_moravel <<EOS
+    run_moravel 4 <<EOS
 click 1001
 folder $folder
 click 1
@@ -269,7 +269,7 @@ EOS
     expect_file target/blocked "a file"
     expect_file target/extra.ini "extra"
     # The last step remembered the folder.
-    run_moravel <<<"dump"
+    run_moravel 1 <<<"dump"
     expect_line "$(dialog_dump "$folder$(sep)" disabled "" | sed -n 3p)"
 }
 
@@ -279,7 +279,7 @@ case_protected_copy_failure() {
     put pkg/files/app.exe "new app"
     put pkg/NoUpdateFiles/blocked/y.ini "y"
     put target/blocked "a file"
-    run_moravel <<EOS
+    run_moravel 4 <<EOS
 click 1001
 folder $(native "$target")
 click 1
@@ -290,7 +290,7 @@ EOS
 
 case_no_command_file() {
     put pkg/files/app.exe "new app"
-    run_moravel </dev/null
+    run_moravel 3 </dev/null
     expect_transcript "$T_OPEN" "$T_NO_COMMAND_FILE" 'dialog 102 end 1'
 }
 
@@ -302,7 +302,7 @@ case_empty_folder_block() {
     put pkg/files/logs/keep/b.log "b"
     put pkg/files/top.txt "top"
     put pkg/outside/precious.txt "mine"
-    run_moravel <<<"key ESCAPE"
+    run_moravel 1 <<<"key ESCAPE"
     expect_transcript "$T_OPEN" 'dialog 102 end 2'
     expect_absent pkg/files/logs/a.log
     expect_file pkg/files/logs/keep/b.log "b"
@@ -324,7 +324,7 @@ case_planted_xcopy() {
         chmod +x "$pkg/xcopy"
         export PATH="$pkg:$PATH"
     fi
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $(native "$target")
 click 1
@@ -344,7 +344,7 @@ case_copy_literal_names() {
     local name
     for name in 'target' 'q"t' 'b\s' 'end\'; do
         mkdir -p "$work/$name"
-        run_moravel <<EOS
+        run_moravel 0 <<EOS
 click 1001
 folder $work/$name
 click 1
@@ -372,7 +372,7 @@ case_copy_links() {
     put outside.exe "not ours"
     ln -s "$work/outside" "$target/bin"
     ln -s "$work/outside.exe" "$target/app.exe"
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $target
 click 1
@@ -384,4 +384,115 @@ EOS
     [ "$(readlink "$target/up")" = ".." ] || fail "target/up is not the link '..'"
     expect_file outside.exe "not ours"
     expect_absent outside/tool.dll
+}
+
+# A listed file that cannot be deleted fails the run: one error message with its name takes the
+# place of the end message. Missing names and folders are no failure.
+case_deletion_failure() {
+    command_file ":WIN32" ":END_MESSAGE_OFF" ":DEL_START" 'old\locked.dll' 'old\gone.dll' 'missing.dll' 'old' ":DEL_END"
+    put pkg/files/app.exe "new app"
+    put target/old/locked.dll "locked"
+    put target/old/gone.dll "gone"
+    chmod a-w "$target/old/locked.dll"
+    run_moravel 4 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "message error \"$T_UNDELETED\\nold\\\\locked.dll\"" \
+        'dialog 102 end 1'
+    expect_file target/old/locked.dll "locked"
+    expect_absent target/old/gone.dll
+    expect_file target/app.exe "new app"
+    # Only missing names left: the run finishes.
+    chmod u+w "$target/old/locked.dll"
+    rm "$target/old/locked.dll"
+    command_file ":WIN32" ":DEL_START" 'old\locked.dll' 'old\gone.dll' ":DEL_END"
+    run_moravel 0 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+}
+
+# An existing toolbar layout that cannot be written fails the run; a missing one does not.
+case_toolbar_failure() {
+    command_file ":WIN32" ":VELM_TOOLBAR"
+    put pkg/files/app.exe "new app"
+    put target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    chmod a-w "$target/TOOLBARS/BarInfo.txt"
+    run_moravel 4 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_TOOLBAR_FAILED" 'dialog 102 end 1'
+    expect_file target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    expect_file target/app.exe "new app"
+    chmod u+w "$target/TOOLBARS/BarInfo.txt"
+    rm -r "$target/TOOLBARS"
+    run_moravel 0 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_absent target/TOOLBARS
+}
+
+# A registry value that cannot be written shows its own message and fails the run.
+case_registry_failure() {
+    command_file ":WIN32" ":REG_ENTRY" "HKEY_NOWHERE" 'Software\MoravelTests\never' "Name" "value"
+    put pkg/files/app.exe "new app"
+    run_moravel 4 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_REGISTRY_FAILED" 'dialog 102 end 1'
+    expect_file target/app.exe "new app"
+}
+
+# Without a terminal the dialog cannot be shown: refused, and nothing was changed (the
+# empty-folder block acts only once the dialog starts).
+case_no_terminal() {
+    [ "$wine_mode" = 1 ] && skip "the Windows program always has its own windows"
+    command_file ":WIN32" ":EMPTY_DIR_LIST_START" "logs" ":EMPTY_DIR_LIST_END"
+    put pkg/files/logs/a.log "a"
+    local status=0
+    (cd "$work" && TERM=moravel-no-such-terminal setsid "$pkg/$exe_name" </dev/null >"$work/out.txt" 2>"$work/err.txt") ||
+        status=$?
+    [ "$status" -eq 3 ] || fail "the program exited with status $status, expected 3"
+    expect_file pkg/files/logs/a.log "a"
+}
+
+# Folder links in the target (symbolic links; Wine shows them as reparse points): one that leads
+# out of the target is never written or deleted through, one that stays inside is followed.
+case_folder_links() {
+    command_file ":WIN32" ":VELM_TOOLBAR" ":DEL_START" 'conf\victim.dll' 'near\old.dll' ":DEL_END"
+    put pkg/files/app.exe "new app"
+    put pkg/NoUpdateFiles/conf/user.ini "package user"
+    put pkg/NoUpdateFiles/near/fresh.ini "package fresh"
+    put outside/victim.dll "victim"
+    put outside/toolbars/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    put target/real/old.dll "old"
+    ln -s "$work/outside" "$target/conf"
+    ln -s "$work/outside/toolbars" "$target/TOOLBARS"
+    ln -s "$target/real" "$target/near"
+    run_moravel 4 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_line "$T_COPY_FAILED"
+    expect_line "$T_TOOLBAR_FAILED"
+    expect_line "message error \"$T_UNDELETED\\nconf\\\\victim.dll\""
+    expect_no_line "$T_FINISHED"
+    expect_absent outside/user.ini
+    expect_file outside/victim.dll "victim"
+    expect_file outside/toolbars/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    expect_file target/real/fresh.ini "package fresh"
+    expect_absent target/real/old.dll
+    expect_file target/app.exe "new app"
 }

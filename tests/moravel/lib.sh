@@ -45,8 +45,11 @@ put() {
     printf '%s' "$2" >"$work/$1"
 }
 
-# run_moravel: runs the program with the dialog script read from stdin; transcript in $work/out.txt.
+# run_moravel STATUS: runs the program with the dialog script read from stdin; transcript in
+# $work/out.txt. STATUS is the exit code the run must end with (0 done, 1 cancelled, 2 bad usage,
+# 3 refused, 4 failed).
 run_moravel() {
+    local expected=${1:?run_moravel needs the expected exit code}
     cat >"$work/script.txt"
     local status=0
     if [ "$wine_mode" = 1 ]; then
@@ -61,7 +64,7 @@ run_moravel() {
     echo "--- transcript"
     cat "$work/out.txt"
     if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
-    if [ "$status" -ne 0 ]; then fail "the program exited with status $status"; fi
+    if [ "$status" -ne "$expected" ]; then fail "the program exited with status $status, expected $expected"; fi
 }
 
 fail() {
@@ -102,6 +105,9 @@ readonly T_OPEN='dialog 102 open "Moravel"'
 readonly T_PICKER='folder-picker "インストール先のフォルダを選択して下さい。"'
 readonly T_FINISHED='message "終了しました"'
 readonly T_COPY_FAILED='message error "エラー： ファイルのコピーに失敗しました"'
+readonly T_TOOLBAR_FAILED='message error "エラー： ツールバー設定ファイルを更新できませんでした"'
+readonly T_UNDELETED='エラー： 削除できないファイルがありました'
+readonly T_REGISTRY_FAILED='message error "レジストリの書き込みに失敗しました"'
 readonly T_NO_FOLDER='message "インストール先フォルダが選択されていません"'
 readonly T_NO_PREVIOUS='message "エラー： 指定フォルダに旧バージョンが有りません"'
 readonly T_NO_COMMAND_FILE='message "エラー： コマンドファイルが有りません"'

@@ -31,13 +31,14 @@ exec sleep 300
 RUN
 chmod +x "$work/run.sh"
 
+# wait_exit CODE: the program ends with that exit code (0 done, 1 cancelled, ...).
 wait_exit() {
     local i
     for ((i = 0; i < 100; i++)); do
         [ -s "$work/status" ] && break
         sleep 0.1
     done
-    [ "$(cat "$work/status" 2>/dev/null)" = "exit 0" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)'"
+    [ "$(cat "$work/status" 2>/dev/null)" = "exit $1" ] || fail "exit status: '$(cat "$work/status" 2>/dev/null)', expected $1"
 }
 start() {
     scenario=$1
@@ -92,7 +93,7 @@ keys Tab Enter
 wait_for "─ moravel ─"
 wait_for "終了しました"
 keys Enter
-wait_exit
+wait_exit 0
 [ "$(cat "$tree/app/app.exe")" = "new app" ] || fail "app.exe was not upgraded"
 [ "$(cat "$tree/app/bin/tool.dll" 2>/dev/null)" = "new tool" ] || fail "bin/tool.dll was not copied"
 
@@ -100,7 +101,7 @@ wait_exit
 rm -rf "$tree/app/bin"
 start "escape"
 keys Escape
-wait_exit
+wait_exit 1
 lacks "終了しました"
 [ -e "$tree/app/bin" ] && fail "Escape ran the upgrade"
 

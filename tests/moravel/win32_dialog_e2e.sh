@@ -45,8 +45,9 @@ start_app() {
     setsid "$wine_run" "$pkg_unix/Moravel.exe" </dev/null >"$work/app.out" 2>&1 &
     app_pid=$!
 }
+# wait_app_exit CODE: Moravel ends with that exit code (0 done, 1 cancelled, ...).
 wait_app_exit() {
-    local i
+    local expected=$1 i
     for i in $(seq 600); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
@@ -57,7 +58,7 @@ wait_app_exit() {
         return
     fi
     wait "$app_pid"
-    check_eq "exit status" 0 "$?"
+    check_eq "exit status" "$expected" "$?"
     app_pid=
 }
 stop_app() {
@@ -125,7 +126,7 @@ drive key "$caption" ENTER
 sleep 1
 drive wait-window "$picker_caption" 1 >/dev/null 2>&1 && fail "Enter pressed the browse button"
 drive key "$caption" ESCAPE
-wait_app_exit
+wait_app_exit 1
 
 echo "--- a remembered folder, taken through the picker; Start; the end message"
 printf ':WIN32\r\n:DIR\r\n%s\r\n:CHECK_FILE\r\nApp.exe\r\n' "$key" >"$pkg_unix/command.mrv"
@@ -154,7 +155,7 @@ drive wait-gone "$picker_caption" 10 || fail "the picker did not close on OK"
 check_text "$caption" 1000 "$data_win\\App"
 drive click "$caption" 1
 dismiss_box "終了しました"
-wait_app_exit
+wait_app_exit 0
 check_eq "App.exe" "new app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
 check_eq "bin/tool.dll" "new tool" "$(cat "$data_unix/App/bin/tool.dll" 2>/dev/null)"
 

@@ -27,7 +27,7 @@ expect_bait_untouched() {
 }
 run_to_the_end() {
     outside_sums >"$work/before.sum"
-    run_moravel <<EOS
+    run_moravel 0 <<EOS
 click 1001
 folder $target
 click 1
@@ -124,6 +124,39 @@ case_deep_long_readonly_hidden() {
     expect_file target/sub/.hidden_folder/inside.txt "inside"
     expect_file target/readonly.txt "new read-only"
     expect_file "target/${deep}protected.txt" "protected"
+}
+
+# Links planted in the package and the target lead out of their folders: no step writes, empties
+# or deletes through them, nor deletes a link by its name, and each such name fails the run.
+case_links() {
+    make_bait
+    mkdir -p "$outside/toolbars" "$target/TOOLBARS"
+    printf 'Curve = 48, 15, Curve.bmp\r\n' >"$outside/toolbars/BarInfo.txt"
+    ln -s "$outside" "$target/conf"                              # a folder link out of the target
+    ln -s "$outside/toolbars/BarInfo.txt" "$target/TOOLBARS/BarInfo.txt"  # the layout's own name
+    ln -s "$work/keep.txt" "$target/link.txt"                    # a file link in the deletion list
+    ln -s "$outside/logs" "$pkg/files/away"                      # a folder link out of the files folder
+    put pkg/NoUpdateFiles/conf/user.ini "package user"
+    put pkg/NoUpdateFiles/fresh.ini "package fresh"
+    put target/ok.txt "delete me"
+    command_file ":WIN32" ":VELM_TOOLBAR" ":EMPTY_DIR_LIST_START" "away" ":EMPTY_DIR_LIST_END" \
+        ":DEL_START" 'conf\keep.txt' "link.txt" "ok.txt" ":DEL_END"
+    outside_sums >"$work/before.sum"
+    run_moravel 4 <<EOS
+click 1001
+folder $target
+click 1
+EOS
+    expect_line "$T_COPY_FAILED"
+    expect_line "$T_TOOLBAR_FAILED"
+    expect_line "message error \"$T_UNDELETED\\nconf\\\\keep.txt\\nlink.txt\""
+    expect_no_line "$T_FINISHED"
+    expect_bait_untouched
+    [ -L "$target/link.txt" ] || fail "the link in the deletion list was deleted"
+    [ -L "$target/TOOLBARS/BarInfo.txt" ] || fail "the layout link was replaced"
+    expect_absent outside/user.ini
+    expect_file target/fresh.ini "package fresh"
+    expect_absent target/ok.txt
 }
 
 name=${1:?case name}

@@ -55,9 +55,9 @@ TEST(ToolbarLayoutFaults, LayoutThatCannotBeOpened) {
     }
 }
 
-// Killed at any moment of a rewrite: the former layout is never lost. Right after the kill it
-// is either still in the file, or the file is already complete, or a full copy of it lies
-// beside; the next run's update then gives exactly the layout of an uninterrupted one.
+// Killed at any moment of a rewrite: right after the kill the layout is whole, either the former
+// or the merged one, and the next run's update gives exactly the layout of an uninterrupted one.
+// What a killed run leaves beside it is never taken for the layout.
 TEST(ToolbarLayoutFaults, KilledHalfWay) {
     const std::string former = OldLayout(5000);
     std::string merged;
@@ -69,8 +69,7 @@ TEST(ToolbarLayoutFaults, KilledHalfWay) {
         WriteBytes(layout, former);
         hits += KillDuring(moment, [&] { UpdateToolbarLayout(scratch.Path()); });
         const std::string now = ReadBytes(layout);
-        const std::string copy = Exists(layout + ".bak") ? ReadBytes(layout + ".bak") : std::string();
-        EXPECT_TRUE(now == former || now == merged || copy == former) << "former layout lost at " << moment.count() << " us";
+        EXPECT_TRUE(now == former || now == merged) << "layout not whole after a kill at " << moment.count() << " us";
         EXPECT_TRUE(UpdateToolbarLayout(scratch.Path()));
         EXPECT_EQ(ReadBytes(layout), merged) << "next run after a kill at " << moment.count() << " us";
     }

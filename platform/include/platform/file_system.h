@@ -45,6 +45,22 @@ bool CreateFolder(const std::string& path);  // one level; true when it exists a
 // Replaces `to` by `from` in one step (same folder expected).
 bool ReplaceFile(const std::string& from, const std::string& to);
 
+// --- links ---------------------------------------------------------------------------------
+// The name itself is a link, not followed: a symbolic link (Windows: any reparse point, junctions
+// included). False when nothing of that name exists.
+bool IsLink(const std::string& path);
+// Whether a step may write or delete `path`, a name below the folder `base`: once the links among
+// its folders are followed it still lies inside `base`, and its last component is no link.
+// Folders that do not exist yet are judged by the deepest one that does. False when `base`
+// cannot be resolved.
+bool StaysInside(const std::string& base, const std::string& path);
+// Whether the existing folder `folder`, every link followed (its own name's too), is `base` or
+// lies inside it: a folder whose files a step may delete. False when either cannot be resolved.
+bool FolderStaysInside(const std::string& base, const std::string& folder);
+
+// Both files exist and hold the same bytes.
+bool SameFileContent(const std::string& a, const std::string& b);
+
 // Full path of the running executable (GetModuleFileNameA).
 std::string ExecutablePath();
 // Whether the operating system is 64-bit (Windows: IsWow64Process looked up at run time, true for

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,49 @@ bool CreateFolder(const std::string& path) {
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
     return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat info;
+    return lstat(NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+namespace {
+
+// The canonical form of an existing path, every link followed; empty when it cannot be resolved.
+std::string Resolved(const std::string& nativePath) {
+    char* resolved = realpath(nativePath.c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// `resolved` is `root` or lies below it; both canonical.
+bool IsWithin(const std::string& resolved, const std::string& root) {
+    if (resolved.empty() || root.empty()) return false;
+    return resolved == root || (resolved.size() > root.size() && resolved.compare(0, root.size(), root) == 0 &&
+                                (root == "/" || resolved[root.size()] == '/'));
+}
+
+}  // namespace
+
+bool FolderStaysInside(const std::string& base, const std::string& folder) {
+    return IsWithin(Resolved(NativePath(folder)), Resolved(NativePath(base)));
+}
+
+bool StaysInside(const std::string& base, const std::string& path) {
+    const std::string root = Resolved(NativePath(base));
+    std::string native = NativePath(path);
+    if (root.empty() || IsLink(native)) return false;
+    // The deepest folder of the name that exists (as anything, a dangling link too) decides.
+    struct stat info;
+    do {
+        const std::size_t slash = native.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        native.erase(slash);
+    } while (lstat(native.c_str(), &info) != 0);
+    return IsWithin(Resolved(native), root);
 }
 
 std::string ExecutablePath() {

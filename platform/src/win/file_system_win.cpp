@@ -1,5 +1,6 @@
 // File-system services on the ANSI Win32 calls.
 #include "platform/file_system.h"
+#include "platform/path.h"
 
 #include <io.h>
 #include <windows.h>
@@ -83,6 +84,57 @@ bool CreateFolder(const std::string& path) {
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool IsLink(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+namespace {
+
+// The final path of an existing file or folder, every link and junction followed, upper-cased
+// for comparison; empty when it cannot be opened.
+std::string Resolved(std::string path) {
+    // A folder given with its trailing backslash opens without it (a drive's root keeps it).
+    while (path.size() > 3 && EndsWithSeparator(path)) path.pop_back();
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::string();
+    char buffer[1024];
+    const DWORD length = GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    if (length == 0 || length >= sizeof buffer) return std::string();
+    std::string resolved(buffer, length);
+    CharUpperBuffA(resolved.data(), length);
+    while (resolved.size() > 1 && resolved.back() == '\\') resolved.pop_back();
+    return resolved;
+}
+
+// `resolved` is `root` or lies below it; both as Resolved gives them.
+bool IsWithin(const std::string& resolved, const std::string& root) {
+    if (resolved.empty() || root.empty()) return false;
+    return resolved == root ||
+           (resolved.size() > root.size() && resolved.compare(0, root.size(), root) == 0 && resolved[root.size()] == '\\');
+}
+
+}  // namespace
+
+bool FolderStaysInside(const std::string& base, const std::string& folder) {
+    return IsWithin(Resolved(folder), Resolved(base));
+}
+
+bool StaysInside(const std::string& base, const std::string& path) {
+    const std::string root = Resolved(base);
+    if (root.empty() || IsLink(path)) return false;
+    // The deepest folder of the name that exists (a dangling link too) decides.
+    std::string folder = path;
+    do {
+        const std::size_t separator = LastSeparatorPosition(folder);
+        if (separator == std::string::npos || separator == 0) return false;
+        folder.erase(separator);
+    } while (Attributes(folder) == INVALID_FILE_ATTRIBUTES);
+    return IsWithin(Resolved(folder), root);
 }
 
 std::string ExecutablePath() {
