@@ -43,15 +43,18 @@ bool ReadQuoted(std::string_view& s, std::string& out) {
 }
 
 // Only a whole '"' or '\' is escaped, as regedit does; double-byte characters go out unchanged.
+// A lead byte with nothing behind it is escaped too: bare, the reader would pair it with the
+// closing quote.
 void WriteQuoted(std::string& out, std::string_view s) {
     out += '"';
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+        const bool lead = IsLeadByte(static_cast<unsigned char>(s[i]));
+        if (lead && i + 1 < s.size()) {
             out += s[i];
             out += s[++i];
             continue;
         }
-        if (s[i] == '"' || s[i] == '\\') out += '\\';
+        if (lead || s[i] == '"' || s[i] == '\\') out += '\\';
         out += s[i];
     }
     out += '"';
@@ -200,8 +203,23 @@ std::vector<std::string> SplitLevels(std::string_view path) {
 
 }  // namespace
 
+// As ToUpper(a) == ToUpper(b), without building the strings: it runs for every key and value a
+// lookup passes. Upper-casing never touches a lead byte, so equal texts have theirs in the same
+// places, and the byte behind one is compared as it is.
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ToUpper(a) == ToUpper(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (IsLeadByte(x) && i + 1 < a.size()) {
+            if (x != y || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+        if (upper(x) != upper(y)) return false;
+    }
+    return true;
 }
 
 bool RegistryHive::Parse(std::string_view text) {
