@@ -45,7 +45,7 @@ package() {
     local pkg=$work/pkg-$1
     rm -rf "$pkg" && mkdir -p "$pkg/files"
     awk -v n="$1" 'BEGIN {
-        printf ":X64\r\n:WIN32\r\n"
+        printf ":WIN32\r\n"
         for (i = 0; i < n; i++) {
             key = (i % 2) ? "Software\\Bench\\Shared" : "Software\\Bench\\Key" i
             printf ":REG_ENTRY\r\nHKEY_CURRENT_USER\r\n%s\r\nValue%d\r\n[TARGETDIR]bin\\tool%d.exe\r\n", key, i, i
