@@ -294,6 +294,26 @@ TEST_F(RegistryTest, AFolderThatCannotBeSavedShowsTheMessage) {
     EXPECT_EQ(folder, "C:\\App" + sep);
 }
 
+// The run's entries share one read of the store; a store that does not read still fails each
+// entry with its own message, and is left as it was.
+TEST_F(RegistryTest, ADamagedStoreFailsEveryEntryWithItsMessage) {
+    const fs::path store = storeFolder / UniqueName("damaged-");
+    fs::create_directories(store);
+    WriteBytes(store / "HKEY_CURRENT_USER.reg", "not an export file");
+    setenv("MORAVEL_REGISTRY_DIR", store.string().c_str(), 1);
+    const bool opened = RunOn({":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "A", "x",
+                               ":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "B", "y"},
+                              "C:\\App");
+    setenv("MORAVEL_REGISTRY_DIR", storeFolder.string().c_str(), 1);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(shownMessages.size(), 2u);
+    for (const ShownMessage& message : shownMessages) {
+        EXPECT_EQ(message.text, kRegistryWriteFailedText);
+    }
+    std::ifstream in(store / "HKEY_CURRENT_USER.reg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not an export file");
+}
+
 // A disk that fills up while the entries are stored: none of them is kept, and the user is told
 // once instead of the run ending as if all were written.
 TEST_F(RegistryTest, EntriesThatCannotBeStoredShowTheMessageOnce) {
