@@ -9,6 +9,7 @@
 
 #include "fuzz_support.h"
 #include "platform/registry.h"
+#include "posix/code_page.h"
 #include "posix/registry_hive.h"
 #include "posix/registry_store.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 const std::string& RegistryFolder() {
     static const std::string folder = [] {
+        // Code page 932 whatever the locale: its double-byte characters are what the store's
+        // quoting must get right.
+        static const platform::posix::CodePage codePage932 = platform::posix::CodePageForCodeset("CP932");
+        platform::posix::SelectCodePage(&codePage932);
         std::string path = fuzz::FreshFolder("registry");
         setenv("MORAVEL_REGISTRY_DIR", path.c_str(), 1);
         return path;
@@ -30,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using platform::posix::RegistryHive;
 
     RegistryHive hive("HKEY_CURRENT_USER");
-    const bool readable = hive.Parse(text);
+    // An empty store file is an empty root; the reader itself wants the header.
+    const bool readable = text.empty() || hive.Parse(text);
     if (readable) {
         const std::string first = hive.Serialize();
         RegistryHive again("HKEY_CURRENT_USER");
@@ -58,6 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a written value cannot be read back");
         fuzz::Check(value == std::string("C:\\App\\", 8), "the value read back differs", value);
     }
+    // The input's first bytes as a value text and name in an empty store: whatever they hold,
+    // they read back from the file as written. The name ends at the first null or line feed
+    // (no caller passes either) and is never "DIR".
+    fuzz::Check(fuzz::WriteBytes(file, ""), "cannot empty the store file");
+    const std::string bytes(text.substr(0, 64));
+    const std::string name = "v" + bytes.substr(0, bytes.find_first_of(std::string_view("\0\n", 2)));
+    {
+        platform::RegistryKey own;
+        fuzz::Check(own.Create(platform::RootKey::CurrentUser, "") && own.SetString(name, bytes),
+                    "a value could not be written to an empty store", bytes);
+        std::string back;
+        fuzz::Check(own.QueryValue(name, back) && back == bytes + '\0', "a value did not read back as written", bytes);
+    }
+
     // Nothing but the store file and its lock.
     std::set<std::string> entries;
     fuzz::ListTree(RegistryFolder(), entries);

@@ -72,6 +72,9 @@ bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string&
     if (!file.OpenForRead(commandFilePath)) {
         return false;
     }
+    // The whole file's entries are stored together: a store kept in files is read and written
+    // once, not once per entry.
+    platform::RegistryBatch batch;
     std::string line;
     while (file.ReadLine(line)) {
         if (IsRegistryEntryStart(line)) {
@@ -79,6 +82,10 @@ bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string&
         }
     }
     file.Close();
+    if (!batch.Commit()) {
+        // Every entry written so far is lost with the store; one message says so.
+        showMessage(kRegistryWriteFailedText, ui::MessageIcon::Error);
+    }
     return true;
 }
 

@@ -47,7 +47,9 @@ std::string ExpandTargetDir(const std::string& valueText, const std::string& tar
 bool ReadRememberedFolder(const std::string& installKeyPath, std::string& folder);
 
 // Applies every ":REG_ENTRY" block of the command file in file order. False only when the command
-// file cannot be opened (no message then).
+// file cannot be opened (no message then). Every failure shows the message through
+// `showMessage`: once per entry that cannot be written, and once more when the entries could not
+// be stored together at the end (all of them are then lost); a run without a message wrote all.
 bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
                           MessageSink showMessage = ui::ShowMessage);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,14 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -283,6 +292,62 @@ TEST_F(RegistryTest, AFolderThatCannotBeSavedShowsTheMessage) {
     std::string folder;
     EXPECT_TRUE(ReadRememberedFolder(keyPath, folder));
     EXPECT_EQ(folder, "C:\\App" + sep);
+}
+
+// The run's entries share one read of the store; a store that does not read still fails each
+// entry with its own message, and is left as it was.
+TEST_F(RegistryTest, ADamagedStoreFailsEveryEntryWithItsMessage) {
+    const fs::path store = storeFolder / UniqueName("damaged-");
+    fs::create_directories(store);
+    WriteBytes(store / "HKEY_CURRENT_USER.reg", "not an export file");
+    setenv("MORAVEL_REGISTRY_DIR", store.string().c_str(), 1);
+    const bool opened = RunOn({":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "A", "x",
+                               ":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "B", "y"},
+                              "C:\\App");
+    setenv("MORAVEL_REGISTRY_DIR", storeFolder.string().c_str(), 1);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(shownMessages.size(), 2u);
+    for (const ShownMessage& message : shownMessages) {
+        EXPECT_EQ(message.text, kRegistryWriteFailedText);
+    }
+    std::ifstream in(store / "HKEY_CURRENT_USER.reg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not an export file");
+}
+
+// A disk that fills up while the entries are stored: none of them is kept, and the user is told
+// once instead of the run ending as if all were written.
+TEST_F(RegistryTest, EntriesThatCannotBeStoredShowTheMessageOnce) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100; ++i) {
+        lines.insert(lines.end(), {":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}\\Many", "Value" + std::to_string(i),
+                                   "[TARGETDIR]bin\\a fairly long tail to make the store grow"});
+    }
+    for (std::string& line : lines) {
+        if (const std::size_t at = line.find("{BASE}"); at != std::string::npos) line.replace(at, 6, base);
+    }
+    WriteBytes(commandPath, CommandFile(lines));
+    const fs::path store = storeFolder / UniqueName("full-");
+    fs::create_directories(store);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Files of this process cannot grow past 4 KiB: writes beyond fail as on a full disk.
+        setenv("MORAVEL_REGISTRY_DIR", store.string().c_str(), 1);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        shownMessages.clear();
+        if (!ApplyRegistryEntries(commandPath, "C:\\App", RecordMessage)) _exit(20);
+        const bool told = shownMessages.size() == 1 && shownMessages[0].text == kRegistryWriteFailedText &&
+                          shownMessages[0].icon == ui::MessageIcon::Error;
+        _exit(told ? 0 : 10 + static_cast<int>(std::min<std::size_t>(shownMessages.size(), 9)));
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the number of messages shown, 20: command file not opened";
+    setenv("MORAVEL_REGISTRY_DIR", store.string().c_str(), 1);
+    EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base + "\\Many", "Value0"));
+    setenv("MORAVEL_REGISTRY_DIR", storeFolder.string().c_str(), 1);
 }
 #endif
 

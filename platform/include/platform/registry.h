@@ -40,4 +40,24 @@ private:
     Impl* impl_ = nullptr;
 };
 
+// The registry changes of one run as a unit. While a batch is open, the keys of this process
+// read and change one copy of each root, taken once under the store's lock, and Commit writes
+// each changed root once; without a batch every change is written at once. Where changes go
+// straight into the system's registry (Windows) a batch changes nothing and Commit is true.
+// A batch opened while another is open joins it: the outer one's Commit stores the changes.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();  // ends the batch; changes not committed are dropped
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // Stores every change of the batch and ends it; false when a root could not be stored (its
+    // changes in the batch are then lost).
+    bool Commit();
+
+private:
+    bool open_ = false;
+};
+
 }  // namespace platform

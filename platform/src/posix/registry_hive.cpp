@@ -43,15 +43,18 @@ bool ReadQuoted(std::string_view& s, std::string& out) {
 }
 
 // Only a whole '"' or '\' is escaped, as regedit does; double-byte characters go out unchanged.
+// A lead byte with nothing behind it is escaped too: bare, the reader would pair it with the
+// closing quote.
 void WriteQuoted(std::string& out, std::string_view s) {
     out += '"';
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+        const bool lead = IsLeadByte(static_cast<unsigned char>(s[i]));
+        if (lead && i + 1 < s.size()) {
             out += s[i];
             out += s[++i];
             continue;
         }
-        if (s[i] == '"' || s[i] == '\\') out += '\\';
+        if (lead || s[i] == '"' || s[i] == '\\') out += '\\';
         out += s[i];
     }
     out += '"';
@@ -179,13 +182,6 @@ std::vector<std::string> LogicalLines(std::string_view text) {
     return lines;
 }
 
-// Levels of a key path, compared without case: is `path` `prefix` or below it?
-bool IsSameOrBelow(std::string_view path, std::string_view prefix) {
-    if (path.size() < prefix.size()) return false;
-    if (!SameName(path.substr(0, prefix.size()), prefix)) return false;
-    return path.size() == prefix.size() || path[prefix.size()] == '\\';
-}
-
 std::vector<std::string> SplitLevels(std::string_view path) {
     std::vector<std::string> levels;
     std::size_t start = 0;
@@ -200,12 +196,27 @@ std::vector<std::string> SplitLevels(std::string_view path) {
 
 }  // namespace
 
+// As ToUpper(a) == ToUpper(b), without building the strings: it runs for every key and value a
+// lookup passes. Upper-casing never touches a lead byte, so equal texts have theirs in the same
+// places, and the byte behind one is compared as it is.
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ToUpper(a) == ToUpper(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (IsLeadByte(x) && i + 1 < a.size()) {
+            if (x != y || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+        if (upper(x) != upper(y)) return false;
+    }
+    return true;
 }
 
 bool RegistryHive::Parse(std::string_view text) {
-    std::vector<RegistryKeyData> keys;
+    RegistryHive parsed(rootName_);
     const std::vector<std::string> lines = LogicalLines(text);
     bool headerSeen = false;
     RegistryKeyData* current = nullptr;
@@ -224,14 +235,8 @@ bool RegistryHive::Parse(std::string_view text) {
             const std::size_t separator = FindChar(name, '\\');
             if (!SameName(name.substr(0, separator), rootName_)) return false;
             std::string path = separator == std::string_view::npos ? std::string() : std::string(name.substr(separator + 1));
-            auto found = std::find_if(keys.begin(), keys.end(),
-                                      [&](const RegistryKeyData& key) { return SameName(key.path, path); });
-            if (found == keys.end()) {
-                keys.push_back(RegistryKeyData{std::move(path), {}});
-                current = &keys.back();
-            } else {
-                current = &*found;
-            }
+            current = parsed.FindKey(path);
+            if (current == nullptr) current = &parsed.AddKey(std::move(path));
             continue;
         }
         if (current == nullptr) return false;
@@ -245,13 +250,10 @@ bool RegistryHive::Parse(std::string_view text) {
         rest = TrimLeft(rest);
         if (rest.empty() || rest[0] != '=') return false;
         if (!ParseData(TrimLeft(rest.substr(1)), value)) return false;
-        auto same = std::find_if(current->values.begin(), current->values.end(),
-                                 [&](const RegistryValue& v) { return SameName(v.name, value.name); });
-        if (same != current->values.end()) *same = std::move(value);
-        else current->values.push_back(std::move(value));
+        PutValue(*current, std::move(value), false);
     }
     if (!headerSeen) return false;
-    keys_ = std::move(keys);
+    *this = std::move(parsed);
     return true;
 }
 
@@ -290,16 +292,38 @@ std::string RegistryHive::Serialize() const {
 }
 
 bool RegistryHive::KeyExists(std::string_view path) const {
-    if (path.empty()) return true;
-    return std::any_of(keys_.begin(), keys_.end(),
-                       [&](const RegistryKeyData& key) { return IsSameOrBelow(key.path, path); });
+    return path.empty() || keyLevels_.count(ToUpper(path)) != 0;
 }
 
 RegistryKeyData* RegistryHive::FindKey(std::string_view path) {
-    for (RegistryKeyData& key : keys_) {
-        if (SameName(key.path, path)) return &key;
+    const auto found = keyIndex_.find(ToUpper(path));
+    return found == keyIndex_.end() ? nullptr : &keys_[found->second];
+}
+
+RegistryKeyData& RegistryHive::AddKey(std::string path) {
+    std::string upper = ToUpper(path);
+    std::string level;
+    for (const std::string& name : SplitLevels(upper)) {
+        if (!level.empty()) level += '\\';
+        level += name;
+        keyLevels_.insert(level);
     }
-    return nullptr;
+    keyIndex_.emplace(std::move(upper), keys_.size());
+    RegistryKeyData& key = keys_.emplace_back();
+    key.path = std::move(path);
+    return key;
+}
+
+void RegistryHive::PutValue(RegistryKeyData& key, RegistryValue value, bool keepName) {
+    const auto [found, added] = key.valueIndex.emplace(ToUpper(value.name), key.values.size());
+    if (added) {
+        key.values.push_back(std::move(value));
+        return;
+    }
+    RegistryValue& existing = key.values[found->second];
+    if (!keepName) existing.name = std::move(value.name);
+    existing.type = value.type;
+    existing.data = std::move(value.data);
 }
 
 bool RegistryHive::CreateKey(std::string_view path) {
@@ -308,19 +332,17 @@ bool RegistryHive::CreateKey(std::string_view path) {
     for (const std::string& name : SplitLevels(path)) {
         if (!level.empty()) level += '\\';
         level += name;
-        if (FindKey(level) == nullptr) keys_.push_back(RegistryKeyData{level, {}});
+        if (FindKey(level) == nullptr) AddKey(level);
     }
     return true;
 }
 
 const RegistryValue* RegistryHive::FindValue(std::string_view path, std::string_view name) const {
-    for (const RegistryKeyData& key : keys_) {
-        if (!SameName(key.path, path)) continue;
-        for (const RegistryValue& value : key.values) {
-            if (SameName(value.name, name)) return &value;
-        }
-    }
-    return nullptr;
+    const auto key = keyIndex_.find(ToUpper(path));
+    if (key == keyIndex_.end()) return nullptr;
+    const RegistryKeyData& data = keys_[key->second];
+    const auto value = data.valueIndex.find(ToUpper(name));
+    return value == data.valueIndex.end() ? nullptr : &data.values[value->second];
 }
 
 void RegistryHive::SetValue(std::string_view path, RegistryValue value) {
@@ -328,19 +350,9 @@ void RegistryHive::SetValue(std::string_view path, RegistryValue value) {
     if (key == nullptr) {
         CreateKey(path);
         key = FindKey(path);
-        if (key == nullptr) {
-            keys_.push_back(RegistryKeyData{std::string(path), {}});
-            key = &keys_.back();
-        }
+        if (key == nullptr) key = &AddKey(std::string(path));
     }
-    for (RegistryValue& existing : key->values) {
-        if (SameName(existing.name, value.name)) {
-            existing.type = value.type;  // the name keeps the spelling it was created with
-            existing.data = std::move(value.data);
-            return;
-        }
-    }
-    key->values.push_back(std::move(value));
+    PutValue(*key, std::move(value), true);  // the name keeps the spelling it was created with
 }
 
 }  // namespace platform::posix

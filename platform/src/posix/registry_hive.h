@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::posix {
@@ -33,6 +35,7 @@ struct RegistryValue {
 struct RegistryKeyData {
     std::string path;  // below the root, levels joined by '\'; empty for the root itself
     std::vector<RegistryValue> values;
+    std::unordered_map<std::string, std::size_t> valueIndex;  // upper-cased name to position in values
 };
 
 class RegistryHive {
@@ -53,8 +56,14 @@ public:
     void SetValue(std::string_view path, RegistryValue value);
 
 private:
+    // Lookups go through indexes: a run may put thousands of keys and values into one hive.
+    RegistryKeyData& AddKey(std::string path);
+    static void PutValue(RegistryKeyData& key, RegistryValue value, bool keepName);
+
     std::string rootName_;
     std::vector<RegistryKeyData> keys_;
+    std::unordered_map<std::string, std::size_t> keyIndex_;  // upper-cased path to position in keys_
+    std::unordered_set<std::string> keyLevels_;              // upper-cased paths of the keys and of every level above
 };
 
 bool SameName(std::string_view a, std::string_view b);

@@ -1,5 +1,6 @@
-// RegistryKey over the Linux registry store. Nothing is cached: every call reads the root's
-// file afresh, and every change is written at once.
+// RegistryKey over the Linux registry store. Outside a batch nothing is cached: every call reads
+// the root's file afresh, and every change is written at once. Inside a batch the calls work on
+// the batch's copy of the root, written once when the batch commits.
 #include "platform/registry.h"
 
 #include "platform/mbstring.h"
@@ -37,8 +38,10 @@ bool RegistryKey::Open(RootKey root, const std::string& path) {
     if (posix::IsVolatileRoot(root)) {
         if (!normalized.empty()) return false;
     } else {
-        RegistryHive hive(posix::RootKeyName(root));
-        if (!posix::CanWrite(root) || !posix::LoadHive(root, hive) || !hive.KeyExists(normalized)) return false;
+        if (!posix::CanWrite(root) ||
+            !posix::ReadHive(root, [&](const RegistryHive& hive) { return hive.KeyExists(normalized); })) {
+            return false;
+        }
     }
     impl_ = new Impl{root, normalized};
     return true;
@@ -70,12 +73,12 @@ bool RegistryKey::QueryValueSize(const std::string& name, std::uint32_t& size) {
 
 bool RegistryKey::QueryValue(const std::string& name, std::string& data) {
     if (impl_ == nullptr || posix::IsVolatileRoot(impl_->root)) return false;
-    RegistryHive hive(posix::RootKeyName(impl_->root));
-    if (!posix::LoadHive(impl_->root, hive)) return false;
-    const posix::RegistryValue* value = hive.FindValue(impl_->path, name);
-    if (value == nullptr) return false;
-    data = value->data;
-    return true;
+    return posix::ReadHive(impl_->root, [&](const RegistryHive& hive) {
+        const posix::RegistryValue* value = hive.FindValue(impl_->path, name);
+        if (value == nullptr) return false;
+        data = value->data;
+        return true;
+    });
 }
 
 bool RegistryKey::SetString(const std::string& name, const std::string& text) {
@@ -94,6 +97,18 @@ bool RegistryKey::SetString(const std::string& name, const std::string& text) {
 void RegistryKey::Close() {
     delete impl_;
     impl_ = nullptr;
+}
+
+RegistryBatch::RegistryBatch() : open_(posix::BeginBatch()) {}
+
+RegistryBatch::~RegistryBatch() {
+    if (open_) posix::DropBatch();
+}
+
+bool RegistryBatch::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    return posix::CommitBatch();
 }
 
 }  // namespace platform

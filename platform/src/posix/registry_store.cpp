@@ -1,15 +1,21 @@
 #include "posix/registry_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace platform::posix {
 namespace {
+
+constexpr std::string_view kEmptyHiveHeader = "Windows Registry Editor Version 5.00\r\n";
 
 class Descriptor {
 public:
@@ -72,16 +78,69 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Reads the root's file; a missing file is an empty hive.
+// Reads the root's file; a missing or empty file is an empty hive.
 bool LoadFile(const std::string& path, RegistryHive& hive) {
     Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return errno == ENOENT;
     std::string text;
-    return ReadWholeFile(fd.get(), text) && hive.Parse(text);
+    if (!ReadWholeFile(fd.get(), text)) return false;
+    return text.empty() ? hive.Parse(std::string(kEmptyHiveHeader)) : hive.Parse(text);
+}
+
+// The file that a write must replace: `path` itself, or the file that a symbolic link at `path`
+// names (replacing the link by a plain file would cut it off). False for a link that names nothing.
+bool WriteTarget(const std::string& path, std::string& target) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) {
+        target = path;
+        return errno == ENOENT;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+        target = path;
+        return true;
+    }
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    target = resolved;
+    std::free(resolved);
+    return true;
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A temporary file of ours: "<file>." and the six characters mkostemp puts in.
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+    if (name.size() != file.size() + 7 || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.') {
+        return false;
+    }
+    for (std::size_t i = file.size() + 1; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c)) return false;
+    }
+    return true;
+}
+
+// Removes what a write that was killed before its rename left behind. Called under the lock, so
+// no write of ours is in progress.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = ParentFolder(path);
+    const std::string file = BaseName(path);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        if (IsTemporaryOf(entry->d_name, file)) stale.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    for (const std::string& name : stale) unlink((folder + "/" + name).c_str());
 }
 
 // Writes `text` to a new file beside `path` and puts it in place of `path` in one step.
 bool ReplaceAtomically(const std::string& path, const std::string& text) {
+    RemoveStaleTemporaries(path);
     mode_t mode = 0600;
     struct stat existing;
     if (stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
@@ -97,6 +156,33 @@ bool ReplaceAtomically(const std::string& path, const std::string& text) {
     Descriptor folder(open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) fsync(folder.get());  // the rename itself on the disk
     return true;
+}
+
+constexpr std::size_t kRootCount = static_cast<std::size_t>(RootKey::DynData) + 1;
+
+// The open batch: per root, its file held from first use to the end of the batch.
+struct Batch {
+    std::unique_ptr<HeldRoot> held[kRootCount];
+    bool failed[kRootCount] = {};
+    bool changed[kRootCount] = {};
+};
+
+Batch* openBatch = nullptr;
+
+// The batch's copy of the root, loaded at first use; null when it cannot be loaded (then every
+// later use of that root in the batch fails too, as it would without the batch).
+RegistryHive* BatchHive(Batch& batch, RootKey root) {
+    const std::size_t index = static_cast<std::size_t>(root);
+    if (batch.failed[index]) return nullptr;
+    if (!batch.held[index]) {
+        auto held = std::make_unique<HeldRoot>(root);
+        if (!held->Load()) {
+            batch.failed[index] = true;
+            return nullptr;
+        }
+        batch.held[index] = std::move(held);
+    }
+    return &batch.held[index]->Hive();
 }
 
 }  // namespace
@@ -138,7 +224,8 @@ std::string RegistryFolder() {
 std::string RegistryFilePath(RootKey root) { return RegistryFolder() + "/" + RootKeyName(root) + ".reg"; }
 
 bool CanWrite(RootKey root) {
-    const std::string path = RegistryFilePath(root);
+    std::string path;
+    if (!WriteTarget(RegistryFilePath(root), path)) return false;
     struct stat info;
     if (stat(path.c_str(), &info) == 0) {
         // As everywhere in the layer, no owner write bit means read-only, even for root.
@@ -155,27 +242,82 @@ bool CanWrite(RootKey root) {
     return S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+HeldRoot::HeldRoot(RootKey root) : root_(root), hive_(RootKeyName(root)) {}
+
+HeldRoot::~HeldRoot() {
+    if (lock_ >= 0) close(lock_);  // releases the lock
+}
+
+bool HeldRoot::Load() {
+    const std::string path = RegistryFilePath(root_);
+    if (lock_ < 0) {
+        if (!CreateFolders(ParentFolder(path))) return false;
+        lock_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_ < 0) return false;
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        int locked;
+        do {
+            locked = fcntl(lock_, F_OFD_SETLKW, &whole);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            close(lock_);
+            lock_ = -1;
+            return false;
+        }
+    }
+    return LoadFile(path, hive_);
+}
+
+bool HeldRoot::Write() {
+    std::string target;
+    return lock_ >= 0 && WriteTarget(RegistryFilePath(root_), target) && ReplaceAtomically(target, hive_.Serialize());
+}
+
 bool LoadHive(RootKey root, RegistryHive& hive) { return LoadFile(RegistryFilePath(root), hive); }
 
 bool UpdateHive(RootKey root, const std::function<bool(RegistryHive& hive, bool& changed)>& change) {
-    const std::string path = RegistryFilePath(root);
-    if (!CreateFolders(ParentFolder(path))) return false;
-    Descriptor lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.get() < 0) return false;
-    struct flock whole = {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    int locked;
-    do {
-        locked = fcntl(lock.get(), F_OFD_SETLKW, &whole);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) return false;
-
-    RegistryHive hive(RootKeyName(root));
-    if (!LoadFile(path, hive)) return false;
     bool changed = false;
-    if (!change(hive, changed)) return false;
-    return !changed || ReplaceAtomically(path, hive.Serialize());
+    if (openBatch != nullptr) {
+        RegistryHive* hive = BatchHive(*openBatch, root);
+        if (hive == nullptr || !change(*hive, changed)) return false;
+        if (changed) openBatch->changed[static_cast<std::size_t>(root)] = true;
+        return true;
+    }
+    HeldRoot held(root);
+    if (!held.Load() || !change(held.Hive(), changed)) return false;
+    return !changed || held.Write();
+}
+
+bool ReadHive(RootKey root, const std::function<bool(const RegistryHive& hive)>& read) {
+    if (openBatch != nullptr) {
+        const RegistryHive* hive = BatchHive(*openBatch, root);
+        return hive != nullptr && read(*hive);
+    }
+    RegistryHive hive(RootKeyName(root));
+    return LoadHive(root, hive) && read(hive);
+}
+
+bool BeginBatch() {
+    if (openBatch != nullptr) return false;
+    openBatch = new Batch;
+    return true;
+}
+
+bool CommitBatch() {
+    if (openBatch == nullptr) return true;
+    bool stored = true;
+    for (std::size_t i = 0; i < kRootCount; ++i) {
+        if (openBatch->changed[i] && !openBatch->held[i]->Write()) stored = false;
+    }
+    DropBatch();
+    return stored;
+}
+
+void DropBatch() {
+    delete openBatch;
+    openBatch = nullptr;
 }
 
 }  // namespace platform::posix

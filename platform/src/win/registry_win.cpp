@@ -103,4 +103,9 @@ void RegistryKey::Close() {
     }
 }
 
+// Every Reg* call above takes effect at once; a batch only marks the run.
+RegistryBatch::RegistryBatch() = default;
+RegistryBatch::~RegistryBatch() = default;
+bool RegistryBatch::Commit() { return true; }
+
 }  // namespace platform

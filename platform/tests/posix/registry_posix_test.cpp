@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "../test_folder.h"
@@ -124,7 +125,7 @@ TEST_F(RegistryStore, DoubleByteNamesKeepTheirTrailBytes) {
 
 TEST_F(RegistryStore, DamagedFileIsReportedAndLeftAlone) {
     const char* damaged[] = {
-        "",                                                           // not even a header
+        "\r\n",                                                       // not even a header
         "garbage\r\n",
         "Windows Registry Editor Version 5.00\r\n\"DIR\"=\"x\"\r\n",  // a value outside any key
         "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n",  // another root
@@ -150,6 +151,111 @@ TEST_F(RegistryStore, DamagedFileIsReportedAndLeftAlone) {
     WriteBytes(File("HKEY_CURRENT_USER"), "garbage");
     EXPECT_FALSE(key.SetString("DIR", "x"));
     EXPECT_EQ(ReadBytes(File("HKEY_CURRENT_USER")), "garbage");
+}
+
+TEST_F(RegistryStore, TextsEndingInALoneLeadByteRoundTrip) {
+    // 0x83 starts a double-byte character in code page 932; here nothing follows it. Written bare
+    // it would take the closing quote as its second byte, and the file would no longer read.
+    const std::string lone = "C:\\App\x83";
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Maker"));
+    ASSERT_TRUE(key.SetString("DIR", lone));
+    ASSERT_TRUE(key.SetString("name\x83", "x"));
+    ASSERT_TRUE(key.SetString("after", "still written"));
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Maker", "DIR"), lone + '\0');
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Maker", "name\x83"), std::string("x\0", 2));
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Maker", "after"), std::string("still written\0", 14));
+}
+
+TEST_F(RegistryStore, AnEmptyFileIsAnEmptyRoot) {
+    mkdir(store_.c_str(), 0700);
+    WriteBytes(File("HKEY_CURRENT_USER"), "");
+    RegistryKey key;
+    EXPECT_TRUE(key.Open(RootKey::CurrentUser, ""));
+    EXPECT_FALSE(key.Open(RootKey::CurrentUser, "Software"));
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Maker"));
+    ASSERT_TRUE(key.SetString("DIR", "C:\\App\\"));
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Maker", "DIR"), std::string("C:\\App\\\0", 8));
+}
+
+TEST_F(RegistryStore, TheNextWriteRemovesWhatAKilledWriteLeft) {
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Maker"));
+    // A write killed between creating its temporary file and renaming it leaves this behind.
+    WriteBytes(File("HKEY_CURRENT_USER") + ".aB3xY9", std::string(kHeader) + "[HKEY_CURRENT_USER\\Half");
+    WriteBytes(File("HKEY_CURRENT_USER") + ".backup1", "not ours");  // another name: kept
+    ASSERT_TRUE(key.SetString("DIR", "C:\\App\\"));
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock",
+                                                      "HKEY_CURRENT_USER.reg.backup1"}));
+}
+
+TEST_F(RegistryStore, AStoreFileThatIsALinkIsWrittenThroughToItsTarget) {
+    mkdir(store_.c_str(), 0700);
+    const std::string elsewhere = folder_.Path("elsewhere");
+    mkdir(elsewhere.c_str(), 0700);
+    const std::string target = elsewhere + "/user.reg";
+    WriteBytes(target, std::string(kHeader) + "[HKEY_CURRENT_USER\\Software]\r\n\"Old\"=\"1\"\r\n");
+    ASSERT_EQ(symlink(target.c_str(), File("HKEY_CURRENT_USER").c_str()), 0);
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Maker"));
+    ASSERT_TRUE(key.SetString("DIR", "C:\\App\\"));
+    struct stat info;
+    ASSERT_EQ(lstat(File("HKEY_CURRENT_USER").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    const std::string text = ReadBytes(target);
+    EXPECT_NE(text.find("\"DIR\"=\"C:\\\\App\\\\\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Old\"=\"1\""), std::string::npos) << text;
+
+    // A link that names nothing is refused and stays as it is.
+    ASSERT_EQ(symlink((elsewhere + "/missing.reg").c_str(), File("HKEY_LOCAL_MACHINE").c_str()), 0);
+    EXPECT_FALSE(key.Create(RootKey::LocalMachine, "SOFTWARE\\Maker"));
+    EXPECT_FALSE(key.Open(RootKey::LocalMachine, ""));
+    ASSERT_EQ(lstat(File("HKEY_LOCAL_MACHINE").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadBytes(elsewhere + "/missing.reg"), "<missing>");
+}
+
+TEST_F(RegistryStore, ABatchWritesEachRootOnceAtItsCommit) {
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software"));
+    ASSERT_TRUE(key.SetString("Before", "1"));
+    const std::string before = ReadBytes(File("HKEY_CURRENT_USER"));
+    {
+        platform::RegistryBatch batch;
+        RegistryKey inBatch;
+        ASSERT_TRUE(inBatch.Create(RootKey::CurrentUser, "Software\\Maker\\App"));
+        ASSERT_TRUE(inBatch.SetString("DIR", "C:\\App\\"));
+        ASSERT_TRUE(inBatch.Create(RootKey::LocalMachine, "SOFTWARE\\Maker"));
+        ASSERT_TRUE(inBatch.SetString("Path", "C:\\App\\bin"));
+        // The batch sees its own changes; the files do not have them yet.
+        EXPECT_TRUE(inBatch.Open(RootKey::CurrentUser, "Software\\Maker\\App"));
+        EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Maker\\App", "DIR"), std::string("C:\\App\\\0", 8));
+        EXPECT_EQ(ReadBytes(File("HKEY_CURRENT_USER")), before);
+        EXPECT_EQ(ReadBytes(File("HKEY_LOCAL_MACHINE")), "<missing>");
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Maker\\App", "DIR"), std::string("C:\\App\\\0", 8));
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "Before"), std::string("1\0", 2));
+    EXPECT_EQ(Value(RootKey::LocalMachine, "SOFTWARE\\Maker", "Path"), std::string("C:\\App\\bin\0", 11));
+
+    // Without its commit a batch stores nothing.
+    {
+        platform::RegistryBatch batch;
+        ASSERT_TRUE(key.Open(RootKey::CurrentUser, "Software"));
+        ASSERT_TRUE(key.SetString("Dropped", "x"));
+    }
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "Dropped"), "<none>");
+}
+
+TEST_F(RegistryStore, ABatchThatCannotBeStoredSaysSo) {
+    platform::RegistryBatch batch;
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Maker"));
+    ASSERT_TRUE(key.SetString("DIR", "C:\\App\\"));
+    // The store's folder is gone by the time the batch is written.
+    std::filesystem::remove_all(store_);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(ReadBytes(File("HKEY_CURRENT_USER")), "<missing>");
 }
 
 TEST_F(RegistryStore, ChangesReplaceTheFileInOneStep) {

@@ -31,9 +31,22 @@ void BinaryStandardStreams() {
     }
 }
 
+// The programs run elevated from a package folder that may be a download folder, where anyone
+// may have dropped a DLL named like a system one. From here on a DLL is looked for in the system
+// folder only, also when the shell or the common dialogs load theirs. Windows 7 without the
+// update that brings SetDefaultDllDirectories still loses the current folder from the search.
+void SearchDllsInSystemFolderOnly() {
+    constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+    using SetDefaultFn = BOOL(WINAPI*)(DWORD);
+    const auto setDefault = reinterpret_cast<SetDefaultFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (setDefault == nullptr || !setDefault(kSearchSystem32)) SetDllDirectoryW(L"");
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    SearchDllsInSystemFolderOnly();  // first: nothing may load a DLL before it
     BinaryStandardStreams();
     if (ui::CWinApp* app = ui::CWinApp::Current()) app->SetCommandLine(AfterProgramName(GetCommandLineA()));
     return ui::RunApplication();

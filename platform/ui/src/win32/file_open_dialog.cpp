@@ -1,10 +1,15 @@
 #include "win32/shell_pickers.h"
+#include "win32/system_library.h"
 
 #include <commdlg.h>
 
 namespace ui::win32 {
 
 bool PickFileWithOpenDialog(std::string& ansiPath) {
+    // comdlg32 from the system folder at first use (see system_library.h).
+    PreloadShellDependencies();
+    static const auto getOpenFileName = SystemFunction<decltype(&::GetOpenFileNameA)>(L"comdlg32.dll", "GetOpenFileNameA");
+    if (getOpenFileName == nullptr) return false;
     char path[MAX_PATH] = "";
     OPENFILENAMEA request{};
     request.lStructSize = sizeof request;
@@ -12,7 +17,7 @@ bool PickFileWithOpenDialog(std::string& ansiPath) {
     request.lpstrFile = path;
     request.nMaxFile = sizeof path;
     request.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    if (!GetOpenFileNameA(&request)) return false;
+    if (!getOpenFileName(&request)) return false;
     ansiPath = path;
     return true;
 }

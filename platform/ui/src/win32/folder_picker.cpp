@@ -2,6 +2,7 @@
 
 #include "platform/encoding.h"
 #include "win32/shell_pickers.h"
+#include "win32/system_library.h"
 #include "win32/wide_text.h"
 
 #include <objbase.h>
@@ -27,35 +28,59 @@ int CALLBACK PickerCallback(HWND picker, UINT message, LPARAM, LPARAM data) {
     return 0;
 }
 
+// shell32 and ole32, loaded from the system folder when the picker is first used (see
+// system_library.h): imported, their own imports would be looked for in the program's folder.
+struct ShellFunctions {
+    decltype(&::CoInitializeEx) coInitializeEx = SystemFunction<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    decltype(&::CoUninitialize) coUninitialize = SystemFunction<decltype(&::CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    decltype(&::SHGetMalloc) getMalloc = SystemFunction<decltype(&::SHGetMalloc)>(L"shell32.dll", "SHGetMalloc");
+    decltype(&::SHGetSpecialFolderLocation) getSpecialFolderLocation =
+        SystemFunction<decltype(&::SHGetSpecialFolderLocation)>(L"shell32.dll", "SHGetSpecialFolderLocation");
+    decltype(&::SHBrowseForFolderA) browseForFolder =
+        SystemFunction<decltype(&::SHBrowseForFolderA)>(L"shell32.dll", "SHBrowseForFolderA");
+    decltype(&::SHGetPathFromIDListA) getPathFromIDList =
+        SystemFunction<decltype(&::SHGetPathFromIDListA)>(L"shell32.dll", "SHGetPathFromIDListA");
+
+    bool Complete() const {
+        return coInitializeEx && coUninitialize && getMalloc && getSpecialFolderLocation && browseForFolder &&
+               getPathFromIDList;
+    }
+};
+
 // The picker's COM parts want the thread in an apartment; undone only when this call made it.
 class ComApartment {
 public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() { if (initialised_) CoUninitialize(); }
+    explicit ComApartment(const ShellFunctions& shell)
+        : shell_(shell), initialised_(SUCCEEDED(shell.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() { if (initialised_) shell_.coUninitialize(); }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
 
 private:
+    const ShellFunctions& shell_;
     bool initialised_;
 };
 
 }  // namespace
 
 bool PickFolderWithShell(HWND owner, std::string_view utf8Title, std::string& ansiPath) {
-    ComApartment apartment;
+    PreloadShellDependencies();
+    static const ShellFunctions shell;
+    if (!shell.Complete()) return false;
+    ComApartment apartment(shell);
     char path[MAX_PATH] = "";
     // An initial path that does not fit simply selects nothing.
     if (ansiPath.size() < sizeof path) std::memcpy(path, ansiPath.c_str(), ansiPath.size() + 1);
 
     IMalloc* allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator)) || !allocator) return false;
+    if (FAILED(shell.getMalloc(&allocator)) || !allocator) return false;
     auto* displayName = static_cast<char*>(allocator->Alloc(MAX_PATH));
     if (!displayName) {
         allocator->Release();
         return false;
     }
     LPITEMIDLIST root = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(owner, CSIDL_DESKTOP, &root))) {
+    if (FAILED(shell.getSpecialFolderLocation(owner, CSIDL_DESKTOP, &root))) {
         allocator->Free(displayName);
         allocator->Release();
         return false;
@@ -78,8 +103,8 @@ bool PickFolderWithShell(HWND owner, std::string_view utf8Title, std::string& an
     info.lParam = reinterpret_cast<LPARAM>(&start);
 
     bool chosen = false;
-    if (LPITEMIDLIST item = SHBrowseForFolderA(&info)) {
-        if (SHGetPathFromIDListA(item, displayName) && strcpy_s(path, sizeof path, displayName) == 0) {
+    if (LPITEMIDLIST item = shell.browseForFolder(&info)) {
+        if (shell.getPathFromIDList(item, displayName) && strcpy_s(path, sizeof path, displayName) == 0) {
             chosen = true;
         }
         allocator->Free(item);
