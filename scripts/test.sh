@@ -33,6 +33,8 @@ for exe in build/windows/bin/Moravel.exe build/windows/bin/Tesslin.exe; do
   file "$exe"
   file "$exe" | grep -q 'PE32 executable (GUI) Intel 80386' || { echo "$exe is not a 32-bit Windows program" >&2; exit 1; }
 done
+# The product imports nothing but Known DLLs (everything else is loaded from the system folder).
+bash tests/ui_win32/dll_planting/check_imports.sh i686-w64-mingw32-objdump build/windows/bin/Moravel.exe build/windows/bin/Tesslin.exe
 
 if [ "$wine_preset" = windows-x64 ]; then
   step "This kernel runs no 32-bit code: the Windows tests as 64-bit programs"
