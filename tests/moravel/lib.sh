@@ -56,7 +56,9 @@ run_moravel() {
         (cd "$work" && DIALOG_SCRIPT=$(native "$work/script.txt") WINEDEBUG=-all \
             ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
         [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
-        tr -d '\r' <"$work/out.raw" >"$work/out.txt"
+        # A hidden console program (the copy) gets a headless console from Wine, which writes to the
+        # Unix standard output it inherited: the copy's closing count is not part of the transcript.
+        tr -d '\r' <"$work/out.raw" | grep -Ev '^[0-9]+ File\(s\) copied$' >"$work/out.txt" || true
     else
         # RUN_PREFIX: a command to run the program under, such as "setarch i686".
         (cd "$work" && DIALOG_SCRIPT="$work/script.txt" ${RUN_PREFIX:-} "$pkg/$exe_name" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?

@@ -159,6 +159,25 @@ EOS
     expect_absent target/ok.txt
 }
 
+# Linux: a protected file whose own name holds backslashes must not be copied beside the target.
+case_backslash_protected_name() {
+    [ "$wine_mode" = 1 ] && skip "no Windows name holds a backslash"
+    make_bait
+    put 'pkg/NoUpdateFiles/..\keep.txt' "package"
+    put 'pkg/NoUpdateFiles/conf\..\..\keep.txt' "package"
+    put pkg/NoUpdateFiles/fresh.ini "package fresh"
+    command_file ":WIN32"
+    outside_sums >"$work/before.sum"
+    run_moravel 4 <<EOS
+click 1001
+folder $target
+click 1
+EOS
+    expect_line "$T_COPY_FAILED"
+    expect_bait_untouched
+    expect_file target/fresh.ini "package fresh"
+}
+
 name=${1:?case name}
 declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
 "case_$name"

@@ -12,20 +12,9 @@
 #include <vector>
 
 #include "posix/copy_file_native.h"
+#include "posix/lexical_path.h"
 
 namespace platform::xcopy::files {
-namespace {
-
-std::string CurrentFolder() {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return "/";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
-
-}  // namespace
 
 // '/' is never the second byte of a double-byte character, so a plain search is exact.
 std::size_t LastSeparator(std::string_view path) { return path.rfind('/'); }
@@ -36,22 +25,7 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 std::string Absolute(const std::string& path) {
-    const std::string full = !path.empty() && path[0] == '/' ? path : Join(CurrentFolder(), path);
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= full.size()) {
-        std::size_t end = full.find('/', start);
-        if (end == std::string::npos) end = full.size();
-        const std::string part = full.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string absolute;
-    for (const std::string& part : parts) absolute += "/" + part;
+    const std::string absolute = posix::LexicallyAbsolute(path);
     return absolute.empty() ? "/" : absolute;
 }
 
