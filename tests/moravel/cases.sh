@@ -11,7 +11,10 @@ release_package() {
     put target/settings.cfg "old settings"
     chmod a-w "$target/settings.cfg"
     put target/user/notes.txt "user data"
+    put target/TOOLBARS/BarInfo.txt "$LAYOUT"
 }
+# A toolbar layout that lacks every row but its first.
+LAYOUT=$'FileCommand = 16, 15, FileCommand.bmp\r\n'
 
 expect_upgraded() {
     expect_file target/app.exe "new app"
@@ -20,6 +23,8 @@ expect_upgraded() {
     expect_folder target/plugins/empty
     expect_file target/settings.cfg "new settings"
     expect_file target/user/notes.txt "user data"
+    # Without ":VELM_TOOLBAR" the layout keeps every byte.
+    cmp -s <(printf '%s' "$LAYOUT") "$target/TOOLBARS/BarInfo.txt" || fail "the toolbar layout was changed"
 }
 
 expect_untouched() {
@@ -42,6 +47,32 @@ EOS
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(dialog_dump "$1" enabled "")" "$T_FINISHED" \
         'dialog 102 end 1'
     expect_upgraded
+}
+
+# Every step of a run in its order: the copy, the toolbar layout, a registry value naming the
+# target folder, then the deletion of a file the copy has just brought.
+case_whole_run() {
+    local key="Software\\MoravelTests\\wholerun-$$-$RANDOM"
+    command_file ":WIN32" ":VELM_TOOLBAR" ":REG_ENTRY" "HKEY_CURRENT_USER" "$key" "Path" "[TARGETDIR]bin" \
+        ":DEL_START" 'bin\tool.dll' ":DEL_END"
+    release_package
+    run_moravel 0 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_file target/app.exe "new app"
+    expect_file target/data/deep/er/table.dat "new table"
+    expect_absent target/bin/tool.dll
+    expect_registry_value "$key" Path "$(native "$target")$(sep)bin"
+    # The layout's first row decides group 0's style; group 1 has none, so it takes the new one.
+    local layout
+    layout=$(tr -d '\r' <"$target/TOOLBARS/BarInfo.txt")
+    [ "$(printf '%s\n' "$layout" | wc -l)" -eq 32 ] || fail "the toolbar layout does not hold 32 lines"
+    [ "$(printf '%s\n' "$layout" | sed -n '1p;2p;8p;32p')" = "$(printf '%s\n' "FileCommand = 16, 15, FileCommand.bmp" \
+        "EditCommand = 16, 15, EditCommand.bmp" "Curve = 21, 21, Curve_New.bmp" "probing = 21, 21, Probing_New.bmp")" ] ||
+        fail "the toolbar layout was not merged"
 }
 
 # The check file refuses a folder without the previous version; the dialog stays and takes another.
