@@ -365,6 +365,32 @@ EOS
     expect_absent planted-xcopy-ran
 }
 
+# Windows: the copy program cannot be started (the prefix's xcopy.exe hidden for this run):
+# its own message, and no step of the run acts.
+case_copy_not_started() {
+    [ "$wine_mode" = 1 ] || skip "the Linux copy runs inside the program"
+    : "${MT_WINEPREFIX:?MT_WINEPREFIX must name the Wine prefix}"
+    local hidden=() tool
+    for tool in "$MT_WINEPREFIX"/drive_c/windows/{system32,syswow64}/xcopy.exe; do
+        [ -f "$tool" ] && hidden+=("$tool")
+    done
+    [ "${#hidden[@]}" -gt 0 ] || fail "the prefix has no xcopy.exe to hide"
+    # Put back whatever happens: the prefix is shared by every Wine test.
+    trap 'for tool in "${hidden[@]}"; do mv -f "$tool.hidden" "$tool"; done; cleanup' EXIT
+    for tool in "${hidden[@]}"; do mv "$tool" "$tool.hidden"; done
+    command_file ":WIN32" ":DEL_START" 'old.dll' ":DEL_END"
+    release_package
+    put target/old.dll "old"
+    run_moravel 4 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'message "エラー：更新できませんでした"' 'dialog 102 end 1'
+    expect_untouched
+    expect_file target/old.dll "old"
+}
+
 # Linux: names found in files are taken whole, a backslash is part of a name, and target folders
 # whose names hold a quote or a backslash receive the copy themselves.
 case_copy_literal_names() {
