@@ -370,14 +370,16 @@ EOS
 case_copy_not_started() {
     [ "$wine_mode" = 1 ] || skip "the Linux copy runs inside the program"
     : "${MT_WINEPREFIX:?MT_WINEPREFIX must name the Wine prefix}"
-    local hidden=() tool
+    local tool
+    # Global: the exit trap that puts them back runs after this function has returned.
+    HIDDEN_XCOPY=()
     for tool in "$MT_WINEPREFIX"/drive_c/windows/{system32,syswow64}/xcopy.exe; do
-        [ -f "$tool" ] && hidden+=("$tool")
+        if [ -f "$tool" ]; then HIDDEN_XCOPY+=("$tool"); fi
     done
-    [ "${#hidden[@]}" -gt 0 ] || fail "the prefix has no xcopy.exe to hide"
+    [ "${#HIDDEN_XCOPY[@]}" -gt 0 ] || fail "the prefix has no xcopy.exe to hide"
     # Put back whatever happens: the prefix is shared by every Wine test.
-    trap 'for tool in "${hidden[@]}"; do mv -f "$tool.hidden" "$tool"; done; cleanup' EXIT
-    for tool in "${hidden[@]}"; do mv "$tool" "$tool.hidden"; done
+    trap 'for tool in "${HIDDEN_XCOPY[@]}"; do mv -f "$tool.hidden" "$tool"; done; cleanup' EXIT
+    for tool in "${HIDDEN_XCOPY[@]}"; do mv "$tool" "$tool.hidden"; done
     command_file ":WIN32" ":DEL_START" 'old.dll' ":DEL_END"
     release_package
     put target/old.dll "old"
