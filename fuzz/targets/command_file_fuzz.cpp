@@ -1,7 +1,8 @@
 // The command-file readers (main reader with its empty-folder block, registry entries, deletion
 // list, remembered folder) on arbitrary command files and package layouts in a scratch folder.
 // Whatever the file says: nothing outside the package's files folder and the target folder is
-// deleted or written, no folder is deleted, no file directly in the files folder and no
+// deleted or written (bait waits at every level above both, so a climb of several levels is
+// seen), no folder is deleted, no file directly in the files folder and no
 // read-only file goes, nothing new appears outside the registry store, and a remembered folder
 // that was saved reads back.
 //
@@ -9,6 +10,7 @@
 // otherwise below files; a trailing '/' makes a folder), then the command file's bytes.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,6 +29,10 @@
 #include "registry_entries.h"
 
 namespace {
+
+// The package and the target sit this deep below the scratch root, with bait at every level
+// between, so that a name climbing several levels out of either lands on a file that is watched.
+constexpr const char* kBase = "u1/u2/u3";
 
 int messages = 0;
 void CountMessage(std::string_view, ui::MessageIcon) { ++messages; }
@@ -94,9 +101,10 @@ Snapshot Take(const std::string& root) {
             s.folders.insert(entry);
             continue;
         }
-        const bool inFiles = entry.rfind("pkg/files/", 0) == 0;
-        const bool directlyInFiles = inFiles && entry.find('/', 10) == std::string::npos;
-        const bool inTarget = entry.rfind("target/", 0) == 0;
+        const std::string filesPrefix = std::string(kBase) + "/pkg/files/";
+        const bool inFiles = entry.rfind(filesPrefix, 0) == 0;
+        const bool directlyInFiles = inFiles && entry.find('/', filesPrefix.size()) == std::string::npos;
+        const bool inTarget = entry.rfind(std::string(kBase) + "/target/", 0) == 0;
         const bool readOnly = (st.st_mode & S_IWUSR) == 0;
         if ((!inFiles && !inTarget) || directlyInFiles || readOnly) {
             fuzz::ReadBytes(full, s.protectedFiles[entry]);
@@ -115,17 +123,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string root = fuzz::FreshFolder("command");
     const std::string registry = root + "/registry";
     setenv("MORAVEL_REGISTRY_DIR", registry.c_str(), 1);
-    const std::string pkg = root + "/pkg";
+    const std::string base = root + "/" + kBase;
+    const std::string pkg = base + "/pkg";
     const std::string files = pkg + "/files";
-    const std::string target = root + "/target";
-    for (const std::string& dir : {root + "/outside", root + "/outside/files", root + "/outside/logs", pkg, files,
-                                   pkg + "/NoUpdateFiles", target, target + "/logs", files + "/logs"}) {
+    const std::string target = base + "/target";
+    // Bait beside and above both folders, at every level up to the root, with the names a command
+    // file is likely to use.
+    std::vector<std::string> levels;
+    for (std::string level = base; level.size() >= root.size(); level = level.substr(0, level.rfind('/'))) {
+        levels.push_back(level);
+    }
+    std::reverse(levels.begin(), levels.end());  // the root first: each level's parent exists
+    levels.push_back(pkg);
+    for (const std::string& level : levels) {
+        for (const std::string& dir :
+             {level, level + "/logs", level + "/outside", level + "/files", level + "/files/logs"}) {
+            mkdir(dir.c_str(), 0700);
+        }
+        for (const std::string& file : {level + "/a.txt", level + "/logs/a.txt", level + "/outside/a.txt",
+                                        level + "/files/a.txt", level + "/files/logs/a.txt"}) {
+            fuzz::WriteBytes(file, "bait\r\n");
+        }
+    }
+    for (const std::string& dir : {pkg + "/NoUpdateFiles", target, target + "/logs"}) {
         mkdir(dir.c_str(), 0700);
     }
-    // Bait beside and above both folders, with the names a command file is likely to use.
-    for (const std::string& file : {root + "/outside/a.txt", root + "/outside/files/a.txt", root + "/outside/logs/a.txt",
-                                    root + "/a.txt", pkg + "/a.txt", pkg + "/NoUpdateFiles/a.txt", files + "/a.txt",
-                                    files + "/logs/a.txt", target + "/a.txt", target + "/logs/a.txt",
+    for (const std::string& file : {pkg + "/NoUpdateFiles/a.txt", target + "/a.txt", target + "/logs/a.txt",
                                     target + "/readonly.txt"}) {
         fuzz::WriteBytes(file, "bait\r\n");
     }

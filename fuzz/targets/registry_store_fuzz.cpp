@@ -1,6 +1,7 @@
 // The Linux registry store's reader: arbitrary export texts, in memory and as a store file.
 // A text that reads must serialise to a text that reads back to the same serialisation; a file
-// that does not read must never be emptied or replaced by a write through the store.
+// that does not read must never be emptied or replaced by a write through the store; after a
+// write the file reads as the former text plus the new value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readable) {
         fuzz::Check(!created && !written, "a damaged store file accepted a write");
         fuzz::Check(after == text, "a damaged store file was changed");
-    } else if (written) {
+    } else if (!written) {
+        fuzz::Check(after == text, "a refused write changed the store file");
+    } else {
+        // The file now holds what it held before plus the new value, nothing lost or added.
+        RegistryHive expected = hive;
+        expected.SetValue("Software\\Fuzz\\App", {"DIR", platform::posix::kRegSz, std::string("C:\\App\\", 8)});
+        RegistryHive stored("HKEY_CURRENT_USER");
+        fuzz::Check(stored.Parse(after), "the written store file does not read", after);
+        fuzz::Check(stored.Serialize() == expected.Serialize(), "the written store differs from the former one plus the value",
+                    after);
         platform::RegistryKey reader;
         std::string value;
         fuzz::Check(reader.Open(platform::RootKey::CurrentUser, "software\\fuzz\\app") && reader.QueryValue("dir", value),

@@ -1,6 +1,7 @@
 // The command file reader: keyword rules, data lines, the empty-folder block and its containment.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,26 @@ TEST_F(EmptyFolderBlock, LowerCaseEndLineIsAFolderNameAndTheBlockGoesOn) {
 TEST_F(EmptyFolderBlock, LinesAfterTheEndAreNotFolderNames) {
     Run(":EMPTY_DIR_LIST_END\r\nlogs\r\n");
     EXPECT_TRUE(package.Exists("files/logs/a.log"));
+}
+
+// A file that cannot be deleted is passed over silently: the files listed after it in the same
+// folder, and the later block lines, are still handled. The read-only file is the one the folder
+// lists first, so a clearing that gave up on it would leave the others.
+TEST_F(EmptyFolderBlock, AFileThatCannotBeDeletedIsPassedOver) {
+    package.Write("files/logs/c.log", "c");
+    std::filesystem::directory_iterator listing(package.At("files/logs"));
+    while (listing != std::filesystem::directory_iterator() && listing->is_directory()) {
+        ++listing;
+    }
+    ASSERT_NE(listing, std::filesystem::directory_iterator());
+    const std::string locked = listing->path().filename().string();
+    ASSERT_TRUE(platform::SetReadOnly(package.At("files/logs/" + locked), true));
+
+    EXPECT_EQ(Run("logs\r\ncache\r\n:EMPTY_DIR_LIST_END\r\n"), 0);
+    for (const char* name : {"a.log", "b.log", "c.log"}) {
+        EXPECT_EQ(package.Exists(std::string("files/logs/") + name), name == locked) << name;
+    }
+    EXPECT_FALSE(package.Exists("files/cache/d.tmp"));
 }
 
 // The installer runs with administrator rights: a block line never reaches outside the files

@@ -10,7 +10,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +134,42 @@ TEST(AppendMissingToolbarLines, ALineAppendedEarlierSatisfiesALaterRow) {
     EXPECT_EQ(lines, Lines{"TopBar = 21, 21, TopBar_New.bmp"});
 }
 
+// The layout an empty file receives, written out: every row in table order, in the new style.
+const Lines kEveryRowNew = {
+    "FileCommand = 21, 21, FileCommand_New.bmp",
+    "EditCommand = 21, 21, EditCommand_New.bmp",
+    "ViewOrient = 21, 21, ViewOrient_New.bmp",
+    "ZoomPan = 21, 21, ZoomPan_New.bmp",
+    "SnapMode = 21, 21, SnapMode_New.bmp",
+    "LayerSelect = 21, 21, LayerSelect_New.bmp",
+    "CoordinateSystem = 21, 21, CSys_New.bmp",
+    "Curve = 21, 21, Curve_New.bmp",
+    "Dimension = 21, 21, Dimension_New.bmp",
+    "Annotation = 21, 21, Annotation_New.bmp",
+    "SolidModel = 21, 21, SolidModel_New.bmp",
+    "SurfaceModel = 21, 21, SurfaceModel_New.bmp",
+    "Transform = 21, 21, Transform_New.bmp",
+    "Hatching = 21, 21, Hatching_New.bmp",
+    "Drilling = 21, 21, Drilling_New.bmp",
+    "Pocketing = 21, 21, Pocketing_New.bmp",
+    "Contouring = 21, 21, Contouring_New.bmp",
+    "Facing = 21, 21, Facing_New.bmp",
+    "Roughing = 21, 21, Roughing_New.bmp",
+    "Finishing = 21, 21, Finishing_New.bmp",
+    "Engraving = 21, 21, Engraving_New.bmp",
+    "chamfer = 21, 21, Chamfer_New.bmp",
+    "threadmill = 21, 21, ThreadMill_New.bmp",
+    "ToolLibrary = 21, 21, ToolLibrary_New.bmp",
+    "ToolpathEdit = 21, 21, ToolpathEdit_New.bmp",
+    "ToolpathVerify = 21, 21, ToolpathVerify_New.bmp",
+    "PostProcess = 21, 21, PostProcess_New.bmp",
+    "StockSetup = 21, 21, StockSetup_New.bmp",
+    "MachineSim = 21, 21, MachineSim_New.bmp",
+    "NcEditor = 21, 21, NcEditor_New.bmp",
+    "WorkOffset = 21, 21, WorkOffset_New.bmp",
+    "probing = 21, 21, Probing_New.bmp",
+};
+
 // A line for every row of the table but `missing`. The text after " = " comes from `g0` and `g1`
 // per group ("16, 15, " / "48, 15, " take the plain bitmap, "21, 21, " the new one); `special`
 // gives a key a line of its own.
@@ -228,8 +263,7 @@ TEST_F(ToolbarLayoutTest, MissingRowsAreAppendedInTheStyleOfTheirGroup) {
                         {"chamfer", "CHAMFER = 48, 15, Chamfer.bmp"},
                         {"threadmill", "ThreadMill = 48, 15, ThreadMill.bmp"}}),
          {"Drilling = 48, 15, Drilling.bmp"}},
-        {"no group decided: everything new", {"# toolbars", "Custom = 48, 15, Custom.bmp"},
-         LayoutWithout({}, "21, 21, ", "21, 21, ")},
+        {"no group decided: everything new", {"# toolbars", "Custom = 48, 15, Custom.bmp"}, kEveryRowNew},
     };
     for (const Case& c : cases) {
         WriteBytes(layout, WithCrLf(c.input));
@@ -244,22 +278,7 @@ TEST_F(ToolbarLayoutTest, MissingRowsAreAppendedInTheStyleOfTheirGroup) {
 TEST_F(ToolbarLayoutTest, AnEmptyFileReceivesEveryRowInTheNewStyle) {
     WriteBytes(layout, "");
     ASSERT_TRUE(UpdateToolbarLayout(target.string()));
-    const std::string text = ReadBytes(layout);
-    Lines lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        ASSERT_FALSE(line.empty());
-        ASSERT_EQ(line.back(), '\r');
-        line.pop_back();
-        lines.push_back(line);
-    }
-    ASSERT_EQ(lines.size(), 32u);
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-    EXPECT_EQ(lines[0], "FileCommand = 21, 21, FileCommand_New.bmp");
-    EXPECT_EQ(lines[6], "CoordinateSystem = 21, 21, CSys_New.bmp");
-    EXPECT_EQ(lines[21], "chamfer = 21, 21, Chamfer_New.bmp");
-    EXPECT_EQ(lines[31], "probing = 21, 21, Probing_New.bmp");
-    EXPECT_EQ(lines, LayoutWithout({}, "21, 21, ", "21, 21, "));
+    EXPECT_EQ(ReadBytes(layout), WithCrLf(kEveryRowNew));
 }
 
 TEST_F(ToolbarLayoutTest, AFileThatLacksNothingStaysByteForByte) {

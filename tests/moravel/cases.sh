@@ -11,7 +11,10 @@ release_package() {
     put target/settings.cfg "old settings"
     chmod a-w "$target/settings.cfg"
     put target/user/notes.txt "user data"
+    put target/TOOLBARS/BarInfo.txt "$LAYOUT"
 }
+# A toolbar layout that lacks every row but its first.
+LAYOUT=$'FileCommand = 16, 15, FileCommand.bmp\r\n'
 
 expect_upgraded() {
     expect_file target/app.exe "new app"
@@ -20,6 +23,8 @@ expect_upgraded() {
     expect_folder target/plugins/empty
     expect_file target/settings.cfg "new settings"
     expect_file target/user/notes.txt "user data"
+    # Without ":VELM_TOOLBAR" the layout keeps every byte.
+    cmp -s <(printf '%s' "$LAYOUT") "$target/TOOLBARS/BarInfo.txt" || fail "the toolbar layout was changed"
 }
 
 expect_untouched() {
@@ -42,6 +47,32 @@ EOS
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(dialog_dump "$1" enabled "")" "$T_FINISHED" \
         'dialog 102 end 1'
     expect_upgraded
+}
+
+# Every step of a run in its order: the copy, the toolbar layout, a registry value naming the
+# target folder, then the deletion of a file the copy has just brought.
+case_whole_run() {
+    local key="Software\\MoravelTests\\wholerun-$$-$RANDOM"
+    command_file ":WIN32" ":VELM_TOOLBAR" ":REG_ENTRY" "HKEY_CURRENT_USER" "$key" "Path" "[TARGETDIR]bin" \
+        ":DEL_START" 'bin\tool.dll' ":DEL_END"
+    release_package
+    run_moravel 0 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_file target/app.exe "new app"
+    expect_file target/data/deep/er/table.dat "new table"
+    expect_absent target/bin/tool.dll
+    expect_registry_value "$key" Path "$(native "$target")$(sep)bin"
+    # The layout's first row decides group 0's style; group 1 has none, so it takes the new one.
+    local layout
+    layout=$(tr -d '\r' <"$target/TOOLBARS/BarInfo.txt")
+    [ "$(printf '%s\n' "$layout" | wc -l)" -eq 32 ] || fail "the toolbar layout does not hold 32 lines"
+    [ "$(printf '%s\n' "$layout" | sed -n '1p;2p;8p;32p')" = "$(printf '%s\n' "FileCommand = 16, 15, FileCommand.bmp" \
+        "EditCommand = 16, 15, EditCommand.bmp" "Curve = 21, 21, Curve_New.bmp" "probing = 21, 21, Probing_New.bmp")" ] ||
+        fail "the toolbar layout was not merged"
 }
 
 # The check file refuses a folder without the previous version; the dialog stays and takes another.
@@ -332,6 +363,34 @@ EOS
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
     expect_upgraded
     expect_absent planted-xcopy-ran
+}
+
+# Windows: the copy program cannot be started (the prefix's xcopy.exe hidden for this run):
+# its own message, and no step of the run acts.
+case_copy_not_started() {
+    [ "$wine_mode" = 1 ] || skip "the Linux copy runs inside the program"
+    : "${MT_WINEPREFIX:?MT_WINEPREFIX must name the Wine prefix}"
+    local tool
+    # Global: the exit trap that puts them back runs after this function has returned.
+    HIDDEN_XCOPY=()
+    for tool in "$MT_WINEPREFIX"/drive_c/windows/{system32,syswow64}/xcopy.exe; do
+        if [ -f "$tool" ]; then HIDDEN_XCOPY+=("$tool"); fi
+    done
+    [ "${#HIDDEN_XCOPY[@]}" -gt 0 ] || fail "the prefix has no xcopy.exe to hide"
+    # Put back whatever happens: the prefix is shared by every Wine test.
+    trap 'for tool in "${HIDDEN_XCOPY[@]}"; do mv -f "$tool.hidden" "$tool"; done; cleanup' EXIT
+    for tool in "${HIDDEN_XCOPY[@]}"; do mv "$tool" "$tool.hidden"; done
+    command_file ":WIN32" ":DEL_START" 'old.dll' ":DEL_END"
+    release_package
+    put target/old.dll "old"
+    run_moravel 4 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'message "エラー：更新できませんでした"' 'dialog 102 end 1'
+    expect_untouched
+    expect_file target/old.dll "old"
 }
 
 # Linux: names found in files are taken whole, a backslash is part of a name, and target folders

@@ -88,6 +88,37 @@ expect_file() { # PATH CONTENT
 expect_folder() { [ -d "$work/$1" ] || fail "missing folder $1"; }
 expect_absent() { [ ! -e "$work/$1" ] || fail "$1 should not exist"; }
 
+# registry_value KEY NAME: prints the string value NAME under HKEY_CURRENT_USER\KEY as the program
+# left it: from the case's Linux registry store, or from the Wine prefix through `reg query`.
+registry_value() {
+    local key=$1 name=$2
+    if [ "$wine_mode" = 1 ]; then
+        # Through a file: processes Wine starts on the side may hold a pipe open.
+        : >"$work/reg.raw"
+        (. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$MT_WINEPREFIX" &&
+            "$MT_WINE_LOADER" reg query "HKCU\\$key" /v "$name" </dev/null >"$work/reg.raw" 2>/dev/null) || true
+        iconv -f CP932 -t UTF-8 <"$work/reg.raw" | tr -d '\r' |
+            NAME=$name awk '$1 == ENVIRON["NAME"] && $2 == "REG_SZ" { sub(/^[ \t]*[^ \t]+[ \t]+REG_SZ[ \t]+/, ""); print; exit }'
+    else
+        local store=$MORAVEL_REGISTRY_DIR/HKEY_CURRENT_USER.reg
+        [ -f "$store" ] || return 0
+        # Through the environment: awk -v would take the backslashes for escapes.
+        tr -d '\r' <"$store" | SECTION="[HKEY_CURRENT_USER\\$key]" START="\"$name\"=\"" awk '
+            BEGIN { section = ENVIRON["SECTION"]; start = ENVIRON["START"] }
+            /^\[/ { inside = ($0 == section) }
+            inside && index($0, start) == 1 {
+                text = substr($0, length(start) + 1, length($0) - length(start) - 1)
+                gsub(/\\\\/, "\001", text); gsub(/\\"/, "\"", text); gsub(/\001/, "\\", text)
+                print text; exit
+            }'
+    fi
+}
+expect_registry_value() { # KEY NAME VALUE
+    local got
+    got=$(registry_value "$1" "$2") || got="(not read)"
+    [ "$got" = "$3" ] || fail "registry value $2 under $1 holds '$got', expected '$3'"
+}
+
 # Ends the case as skipped (ctest: SKIP_RETURN_CODE 77).
 skip() {
     echo "skipped: $*"
