@@ -1,12 +1,11 @@
 // The splitting engine on arbitrary NC bytes and arbitrary settings. Checked on every input:
-// the outputs are exactly those of a plain line-by-line model of the split; every input byte
+// the outputs are exactly those of the plain line-by-line model the engine tests use; every input byte
 // outside the framing texts reaches exactly one output; every file lies beside the input and the
 // input is untouched; the file list names each program file once, in creation order; the heap
 // stays bounded whatever the size of the input.
 #include <sanitizer/allocator_interface.h>
 
 #include <array>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz_support.h"
+#include "reference_split.h"
 #include "tesslin/engine.h"
 
 namespace {
@@ -32,71 +32,6 @@ void OnMalloc(const volatile void*, std::size_t) {
     if (now > peakBytes) peakBytes = now;
 }
 void OnFree(const volatile void*) {}
-
-struct Model {
-    std::map<std::string, std::string> texts;  // name part -> text written (before text mode)
-    std::vector<std::string> listed;           // name parts in creation order
-    std::size_t programs = 0;
-};
-
-int NumberAfter(std::string_view head, char address) {
-    if (address == '\0') return 0;
-    const std::size_t at = head.find(address);
-    if (at == std::string_view::npos) return 0;
-    std::size_t i = at + 1;
-    while (i < head.size() && (head[i] == ' ' || (head[i] >= '\t' && head[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < head.size() && (head[i] == '+' || head[i] == '-')) negative = head[i++] == '-';
-    long long value = 0;
-    for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i) {
-        value = value * 10 + (head[i] - '0');
-        if (value > 1LL << 40) value = 1LL << 40;
-    }
-    if (negative) value = -value;
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
-// Whole lines; only a line's first 511 bytes decide whether it starts a program.
-Model Split(const std::string& text, const tesslin::SplitSettings& s) {
-    Model m;
-    m.texts["_etc"];
-    const char address = s.programAddress.empty() ? '\0' : s.programAddress[0];
-    std::string* open = nullptr;
-    std::set<std::string> made;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t lf = text.find('\n', start);
-        const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
-        const std::string_view line(text.data() + start, end - start);
-        start = end;
-        const std::string_view head = line.substr(0, 511);
-        const std::size_t leadAt = head.find_first_not_of(" \t");
-        const char lead = leadAt == std::string_view::npos || head[leadAt] == '\n' ? '\0' : head[leadAt];
-        if (lead == address) {
-            if (open != nullptr) *open += s.textAfter;
-            const std::string headToEnd(head.substr(0, head.find('\n')));
-            const int number = NumberAfter(headToEnd, address);
-            char name[32];
-            std::snprintf(name, sizeof name, "_O%04d", number);
-            if (made.insert(name).second) m.listed.push_back(name);
-            open = &m.texts[name];
-            *open += s.textBefore;
-            char comment[64];
-            std::snprintf(comment, sizeof comment, "( INSERT PROGRAM NUMBER = %04d )\n", number);
-            m.texts["_etc"] += comment;
-            ++m.programs;
-        }
-        if (open != nullptr) {
-            *open += line;
-            if (line.find(s.returnCode) != std::string_view::npos || line.find(s.endCode) != std::string_view::npos) {
-                *open += s.textAfter;
-                open = nullptr;
-            }
-        } else if (line[0] != '\n') {
-            m.texts["_etc"] += line;
-        }
-    }
-    return m;
-}
 
 class Interaction : public tesslin::SplitInteraction {
 public:
@@ -158,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(fuzz::WriteBytes(settings.inputPath, bytes), "cannot write the input");
 
     const std::string text = fuzz::TextModeRead(bytes);
-    const Model model = Split(text, settings);
+    const tesslin::test::ReferenceOutcome model = tesslin::test::ReferenceSplit(bytes, settings);
 
     Interaction interaction;
     tesslin::SplitSettings used = settings;
@@ -179,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Exactly the model's files, beside the input, and the input as it was.
     const std::string prefix = folder + "/";
     std::set<std::string> expected{name.name};
-    for (const auto& [part, unused] : model.texts) expected.insert(std::string(name.stem) + part + name.tail);
+    for (const auto& [part, unused] : model.files) expected.insert(std::string(name.stem) + part + name.tail);
     std::set<std::string> present;
     fuzz::ListTree(fuzz::ScratchRoot() + "/split", present);
     std::set<std::string> expectedAll{"nc.v2"};
@@ -193,10 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(interaction.listed == listedExpected, "the file list differs from the files created");
 
     std::map<std::string, std::string> onDisk;
-    for (const auto& [part, written] : model.texts) {
+    for (const auto& [part, written] : model.files) {
         std::string bytesOut;
         fuzz::Check(fuzz::ReadBytes(prefix + name.stem + part + name.tail, bytesOut), "cannot read an output");
-        fuzz::Check(bytesOut == fuzz::EncodeLineEnds(written), "an output differs from the model", part);
+        fuzz::Check(bytesOut == written, "an output differs from the model", part);
         onDisk[part] = fuzz::DecodeLineEnds(bytesOut);
     }
 

@@ -141,8 +141,11 @@ TEST(SettingsFileTest, EditedValuesSurviveARoundTrip) {
     ExpectSettings(loaded, edited);
 }
 
-// The path is taken once; a later change of the current folder does not move the file.
-TEST(SettingsFileTest, SettingsPathStaysWhereTheProgramStarted) {
+// The path names the file in the current folder as an absolute path, so a path taken at start
+// still names that file after the current folder has changed. (That the program takes it once,
+// before a file-open dialog can move the current folder, is checked with the real dialogs under
+// Wine: tests/tesslin/win32_e2e.sh.)
+TEST(SettingsFileTest, SettingsPathIsAbsoluteWhenTaken) {
     namespace fs = std::filesystem;
     ScratchFolder start;
     ScratchFolder elsewhere;

@@ -72,13 +72,14 @@ keys Tab Tab Tab
 wait_for "< インストール先フォルダを選択する >"
 pick "$tree/wrong"
 wait_for "│  $tree/wrong "
-# Enter on the browse button does nothing.
-keys Enter
-sleep 0.5
+# Enter on the browse button does nothing: once the Tab sent after it has taken the focus away
+# (round to Start), no picker and no message came up.
+keys Enter Tab
+wait_for "[ インストール先フォルダを選択する ]"
 lacks "─ フォルダーの参照 ─"
 lacks "─ moravel ─"
-# Tab goes round to Start: the check file is missing there.
-keys Tab Enter
+# Start: the check file is missing there.
+keys Enter
 wait_for "エラー： 指定フォルダに旧バージョンが有りません"
 keys Enter
 wait_gone "エラー： 指定フォルダに旧バージョンが有りません"

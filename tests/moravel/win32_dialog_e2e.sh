@@ -41,6 +41,15 @@ dismiss_box() {
     fi
     drive click "$caption" 1 || fail "cannot press OK on the message box \"$1\""
 }
+# wait_focus ID: the control ID of the dialog has the focus within 10 s.
+wait_focus() {
+    local i
+    for i in $(seq 100); do
+        [ "$(drive get-focus "$caption" 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 start_app() {
     setsid "$wine_run" "$pkg_unix/Moravel.exe" </dev/null >"$work/app.out" 2>&1 &
     app_pid=$!
@@ -120,11 +129,13 @@ drive wait-gone "$picker_caption" 10 || fail "the picker did not close on Cancel
 check_text "$caption" 1000 "インストール先フォルダが選択されていません"
 drive click "$caption" 1
 dismiss_box "インストール先フォルダが選択されていません"
-# Enter on the browse button does nothing; Escape ends the dialog.
+# Enter on the browse button does nothing: once the Tab posted after it has moved the focus on to
+# Start, no picker is open. Escape ends the dialog.
 drive focus "$caption" 1001
 drive key "$caption" ENTER
-sleep 1
-drive wait-window "$picker_caption" 1 >/dev/null 2>&1 && fail "Enter pressed the browse button"
+drive key "$caption" TAB
+wait_focus 1 || fail "the Tab after Enter on the browse button was not handled"
+drive list-windows | grep -qF -- "$picker_caption" && fail "Enter pressed the browse button"
 drive key "$caption" ESCAPE
 wait_app_exit 1
 

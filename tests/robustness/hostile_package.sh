@@ -83,7 +83,8 @@ case_garbage_and_enormous_lines() {
     put target/also.txt "delete me too"
     {
         printf ':WIN32\r\n'
-        head -c 3000000 /dev/urandom | tr -d '\032'   # no Ctrl-Z: that would end the file here
+        # 3 MB of noise, the same on every run; no Ctrl-Z: that would end the file here.
+        LC_ALL=C awk 'BEGIN { srand(16); for (i = 0; i < 3000000; i++) printf "%c", int(rand() * 256) }' | tr -d '\032'
         printf '\r\n'
         head -c 16777216 /dev/zero | tr '\0' 'x'       # a data line of 16 MiB
         printf '\r\n:DEL_START'

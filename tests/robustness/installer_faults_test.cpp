@@ -55,25 +55,26 @@ TEST(ToolbarLayoutFaults, LayoutThatCannotBeOpened) {
     }
 }
 
-// Killed at any moment of a rewrite: right after the kill the layout is whole, either the former
-// or the merged one, and the next run's update gives exactly the layout of an uninterrupted one.
-// What a killed run leaves beside it is never taken for the layout.
+// Killed in the middle of writing the merged text (at the first write past a size: the first
+// byte, a buffer's end, half of it, its last byte): the layout is still the former one, and the
+// next run's update gives exactly the layout of an uninterrupted one. What a killed run leaves
+// beside it is never taken for the layout.
 TEST(ToolbarLayoutFaults, KilledHalfWay) {
-    const std::string former = OldLayout(5000);
-    std::string merged;
-    const auto undisturbed = Timed([&] { merged = MergedLayout(former); });
-    int hits = 0;
-    for (const auto moment : KillMoments(undisturbed)) {
+    const std::string former = OldLayout(2500);
+    const std::string merged = MergedLayout(former);
+    ASSERT_GT(merged.size(), platform::TextFile::kBufferSize + 1);
+    const rlim_t size = merged.size();
+    for (const rlim_t limit : {rlim_t{1}, rlim_t{platform::TextFile::kBufferSize}, size / 2, size - 1}) {
         Scratch scratch;
         const std::string layout = scratch / "TOOLBARS/BarInfo.txt";
         WriteBytes(layout, former);
-        hits += KillDuring(moment, [&] { UpdateToolbarLayout(scratch.Path()); });
-        const std::string now = ReadBytes(layout);
-        EXPECT_TRUE(now == former || now == merged) << "layout not whole after a kill at " << moment.count() << " us";
+        EXPECT_TRUE(KilledAtFileSize(limit, [&] { UpdateToolbarLayout(scratch.Path()); }))
+            << "the update was not killed at " << limit << " bytes";
+        EXPECT_EQ(ReadBytes(layout), former) << "layout changed by a kill at " << limit << " bytes";
+        EXPECT_GT(Names(scratch / "TOOLBARS").size(), 1u) << "nothing half-written beside the layout at " << limit;
         EXPECT_TRUE(UpdateToolbarLayout(scratch.Path()));
-        EXPECT_EQ(ReadBytes(layout), merged) << "next run after a kill at " << moment.count() << " us";
+        EXPECT_EQ(ReadBytes(layout), merged) << "next run after a kill at " << limit << " bytes";
     }
-    EXPECT_GT(hits, 0) << "no kill landed while the update was running";
 }
 
 class RegistryStoreFaults : public ::testing::Test {
@@ -114,23 +115,23 @@ TEST_F(RegistryStoreFaults, FullDisk) {
     EXPECT_EQ(Names(store_.Path()), (std::set<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
 }
 
-// Killed while writing, again and again: the store file always reads, and holds the old value
-// or the new one, never a part.
+// Killed while writing the store (at the first write past a size: the first byte, a page, half of
+// it, its last byte): the store file still reads and holds the old value, and the next write
+// clears what the killed one left beside it.
 TEST_F(RegistryStoreFaults, KilledHalfWay) {
     ASSERT_TRUE(Set("Filler", std::string(200000, 'f')));
     ASSERT_TRUE(Set("DIR", "old"));
-    int hits = 0;
-    for (int round = 0; round < 12; ++round) {
-        hits += KillDuring(std::chrono::milliseconds(3 + 7 * round), [] {
-            for (int i = 0;; ++i) Set("DIR", i % 2 == 0 ? "new" : "old");
-        });
-        const std::string value = Get("DIR");
-        EXPECT_TRUE(value == "old" || value == "new") << "round " << round << ": " << value;
-        EXPECT_EQ(Get("Filler").size(), 200000u) << "round " << round;
+    const std::set<std::string> clean = Names(store_.Path());
+    const rlim_t size = ReadBytes(File()).size();
+    for (const rlim_t limit : {rlim_t{1}, rlim_t{4096}, size / 2, size - 1}) {
+        EXPECT_TRUE(KilledAtFileSize(limit, [] { Set("DIR", "new"); })) << "not killed at " << limit << " bytes";
+        EXPECT_GT(Names(store_.Path()).size(), clean.size()) << "nothing half-written at " << limit << " bytes";
+        EXPECT_EQ(Get("DIR"), "old") << "after a kill at " << limit << " bytes";
+        EXPECT_EQ(Get("Filler").size(), 200000u) << "after a kill at " << limit << " bytes";
     }
-    EXPECT_EQ(hits, 12);
     ASSERT_TRUE(Set("DIR", "after"));
     EXPECT_EQ(Get("DIR"), "after");
+    EXPECT_EQ(Names(store_.Path()), clean);
 }
 
 }  // namespace

@@ -8,14 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace robustness {
@@ -82,33 +80,18 @@ inline int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) 
     });
 }
 
-// Starts `body` in a child process and kills it with SIGKILL after `delay`. True when the kill
-// hit the child while it was still working.
-inline bool KillDuring(std::chrono::microseconds delay, const std::function<void()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
+// Runs `body` in a child process that the kernel kills (SIGXFSZ, no core) at its first write that
+// would grow a file beyond `limit` bytes: a kill placed at a chosen point of the output, where a
+// timer would land anywhere or nowhere. True when the child died so.
+inline bool KilledAtFileSize(rlim_t limit, const std::function<void()>& body) {
+    return RunInChild([&] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0};
+        const rlimit rl{limit, limit};
+        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &rl) != 0) return 200;
         body();
-        _exit(0);
-    }
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-// Moments to kill a child at, spread over `duration` (how long the same work took undisturbed).
-inline std::vector<std::chrono::microseconds> KillMoments(std::chrono::microseconds duration) {
-    std::vector<std::chrono::microseconds> moments;
-    for (int percent : {5, 25, 50, 75, 95}) moments.push_back(duration * percent / 100);
-    return moments;
-}
-
-template <typename Work>
-std::chrono::microseconds Timed(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        return 0;
+    }) == 1000 + SIGXFSZ;
 }
 
 // A child that holds `path` open with the layer's own exclusive open until Release().

@@ -173,9 +173,12 @@ TEST(SplitFaults, InputHeldOpenByAnotherProcess) {
     EXPECT_TRUE(tesslin::SplitPrograms(settings, interaction)) << "released, it opens";
 }
 
-// A run killed at any moment leaves the input as it was, and the next run's files are exactly
-// those of a run that was never interrupted.
+// A run killed half-way leaves the input as it was, and the next run's files are exactly those of
+// a run that was never interrupted. The kill lands at the first write past a file size: in the
+// first flush, on either side of a buffer's end, inside a program file, and inside a program file
+// reopened for a number seen again (each number comes four times).
 TEST(SplitFaults, KilledHalfWay) {
+    constexpr rlim_t B = platform::TextFile::kBufferSize;
     std::string input;
     for (int p = 0; p < 200; ++p) {
         input += "O" + std::to_string(p % 50) + "\r\n";
@@ -184,29 +187,30 @@ TEST(SplitFaults, KilledHalfWay) {
     }
     Scratch clean;
     WriteBytes(clean / "PART.NC", input);
-    const auto undisturbed = Timed([&] {
+    {
         tesslin::SplitSettings settings = DefaultSettings(clean / "PART.NC");
         RecordingInteraction interaction;
         ASSERT_TRUE(tesslin::SplitPrograms(settings, interaction));
-    });
+    }
     const auto expected = FilesIn(clean.Path(), "PART.NC");
+    ASSERT_GT(expected.at("PART_O0001.NC").size(), 70000u);
 
-    int hits = 0;
-    for (const auto moment : KillMoments(undisturbed)) {
+    for (const rlim_t limit : {rlim_t{1}, B - 1, B + 1, rlim_t{20000}, rlim_t{70000}}) {
         Scratch scratch;
         WriteBytes(scratch / "PART.NC", input);
-        hits += KillDuring(moment, [&] {
+        EXPECT_TRUE(KilledAtFileSize(limit, [&] {
             tesslin::SplitSettings s = DefaultSettings(scratch / "PART.NC");
             RecordingInteraction i;
             tesslin::SplitPrograms(s, i);
-        });
-        EXPECT_EQ(ReadBytes(scratch / "PART.NC"), input) << moment.count() << " us";
+        })) << "the run was not killed at " << limit << " bytes";
+        EXPECT_EQ(ReadBytes(scratch / "PART.NC"), input) << limit;
+        const auto left = FilesIn(scratch.Path(), "PART.NC");
+        EXPECT_TRUE(!left.empty() && left != expected) << "no half-done run to recover from at " << limit;
         tesslin::SplitSettings again = DefaultSettings(scratch / "PART.NC");
         RecordingInteraction i;
         ASSERT_TRUE(tesslin::SplitPrograms(again, i));
-        EXPECT_TRUE(FilesIn(scratch.Path(), "PART.NC") == expected) << "after a kill at " << moment.count() << " us";
+        EXPECT_TRUE(FilesIn(scratch.Path(), "PART.NC") == expected) << "after a kill at " << limit << " bytes";
     }
-    EXPECT_GT(hits, 0) << "no kill landed while the split was running";
 }
 
 }  // namespace

@@ -93,6 +93,25 @@ EOS
     done
 }
 
+# A settings file that holds no settings (empty, or text without a marker line): five empty
+# boxes, not the defaults; Escape leaves the file as it was.
+case_settings_without_values() {
+    local name text
+    for name in empty no_marker; do
+        [ "$name" = empty ] && text='' || text=$'O1234\r\nM98\r\n'
+        fresh "$name"
+        sample PART.NC
+        printf '%s' "$text" >"$dir/Tesslin.tbl"
+        run_tesslin 1 "$(native "$dir/PART.NC")" "~e01b4l0a" <<EOS
+dump
+key ESCAPE
+EOS
+        expect_transcript "$T_MAIN_OPEN" "$(main_dump '' '' '' '' '')" 'dialog 102 end 2'
+        expect_files PART.NC Tesslin.tbl
+        cmp -s "$dir/Tesslin.tbl" <(printf '%s' "$text") || fail "$name: the settings file changed"
+    done
+}
+
 # The input path on the command line. Each row: name | arguments (split at blanks) | the file-open
 # dialog appears (yes/no) | the input file that is split.
 case_command_line() {

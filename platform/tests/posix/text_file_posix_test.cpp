@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,17 @@ int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     });
 }
 
+// `size` bytes in which no run repeats: the numbers 0, 1, 2 ... one after another, no line feed.
+std::string Numbered(std::size_t size) {
+    std::string text;
+    for (unsigned i = 0; text.size() < size; ++i) text += std::to_string(i) + ',';
+    text.resize(size);
+    return text;
+}
+
 // A full disk wherever it strikes: inside a flush, exactly at the end of one so that the next
 // fails, or only at the close's flush of the last buffer. The call that loses text says so, and
-// Close reports any loss since the open.
+// Close reports any loss since the open; what reached the disk is the text's beginning, in order.
 TEST(TextFilePosix, WriteFailuresAreReportedUpToTheClose) {
     constexpr std::size_t B = TextFile::kBufferSize;
     struct Case {
@@ -121,13 +130,13 @@ TEST(TextFilePosix, WriteFailuresAreReportedUpToTheClose) {
         const int outcome = RunWithFileSizeLimit(c.limit, [&] {
             TextFile file;
             if (!file.OpenForWrite(path)) return 99;
-            const bool written = file.WriteText(std::string(c.size, 'x'));
+            const bool written = file.WriteText(Numbered(c.size));
             const bool flushed = !c.flushFirst || file.FlushText();
             const bool closed = file.Close();
             return (written ? 1 : 0) | (flushed ? 2 : 0) | (closed ? 4 : 0);
         });
         EXPECT_EQ(outcome, (c.writeOk ? 1 : 0) | (c.flushOk ? 2 : 0) | (c.closeOk ? 4 : 0)) << c.name;
-        EXPECT_EQ(ReadBytes(path).size(), std::min<std::size_t>(c.size, c.limit)) << c.name;
+        EXPECT_TRUE(ReadBytes(path) == Numbered(std::min<std::size_t>(c.size, c.limit))) << c.name;
     }
 }
 
