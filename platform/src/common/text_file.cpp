@@ -18,7 +18,6 @@ using internal::RawOpenMode;
 
 namespace {
 
-constexpr std::size_t kBufferSize = TextFile::kBufferSize;
 constexpr char kCtrlZ = 0x1A;
 
 // Bytes of `data` before the first `c`, at most `size`.
