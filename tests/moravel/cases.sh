@@ -56,11 +56,7 @@ case_whole_run() {
     command_file ":WIN32" ":VELM_TOOLBAR" ":REG_ENTRY" "HKEY_CURRENT_USER" "$key" "Path" "[TARGETDIR]bin" \
         ":DEL_START" 'bin\tool.dll' ":DEL_END"
     release_package
-    run_moravel 0 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 0
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
     expect_file target/app.exe "new app"
     expect_file target/data/deep/er/table.dat "new table"
@@ -104,11 +100,7 @@ case_check_file_folder() {
     command_file ":WIN32" ":CHECK_FILE" 'bin'
     put pkg/files/new.txt "new"
     mkdir -p "$target/bin"
-    run_moravel 0 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 0
     expect_line "$T_FINISHED"
     expect_file target/new.txt "new"
 }
@@ -252,11 +244,7 @@ case_protected_files() {
     mkdir -p "$pkg/NoUpdateFiles/empty"
     put target/conf/user.ini "user's own"
     mkdir -p "$target/taken"
-    run_moravel 0 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 0
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
     expect_file target/app.exe "new app"
     expect_file target/top.ini "package top"
@@ -270,11 +258,7 @@ EOS
 case_end_message_off() {
     command_file ":WIN32" ":end_message_off"
     release_package
-    run_moravel 0 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 0
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'dialog 102 end 1'
     expect_upgraded
 }
@@ -310,11 +294,7 @@ case_protected_copy_failure() {
     put pkg/files/app.exe "new app"
     put pkg/NoUpdateFiles/blocked/y.ini "y"
     put target/blocked "a file"
-    run_moravel 4 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
     expect_file target/app.exe "new app"
 }
@@ -355,11 +335,7 @@ case_planted_xcopy() {
         chmod +x "$pkg/xcopy"
         export PATH="$pkg:$PATH"
     fi
-    run_moravel 0 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 0
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
     expect_upgraded
     expect_absent planted-xcopy-ran
@@ -383,11 +359,7 @@ case_copy_not_started() {
     command_file ":WIN32" ":DEL_START" 'old.dll' ":DEL_END"
     release_package
     put target/old.dll "old"
-    run_moravel 4 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'message "エラー：更新できませんでした"' 'dialog 102 end 1'
     expect_untouched
     expect_file target/old.dll "old"
@@ -453,11 +425,7 @@ case_deletion_failure() {
     put target/old/locked.dll "locked"
     put target/old/gone.dll "gone"
     chmod a-w "$target/old/locked.dll"
-    run_moravel 4 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "message error \"$T_UNDELETED\\nold\\\\locked.dll\"" \
         'dialog 102 end 1'
     expect_file target/old/locked.dll "locked"
@@ -467,11 +435,7 @@ EOS
     chmod u+w "$target/old/locked.dll"
     rm "$target/old/locked.dll"
     command_file ":WIN32" ":DEL_START" 'old\locked.dll' 'old\gone.dll' ":DEL_END"
-    run_moravel 0 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 0
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
 }
 
@@ -481,21 +445,13 @@ case_toolbar_failure() {
     put pkg/files/app.exe "new app"
     put target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
     chmod a-w "$target/TOOLBARS/BarInfo.txt"
-    run_moravel 4 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_TOOLBAR_FAILED" 'dialog 102 end 1'
     expect_file target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
     expect_file target/app.exe "new app"
     chmod u+w "$target/TOOLBARS/BarInfo.txt"
     rm -r "$target/TOOLBARS"
-    run_moravel 0 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 0
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
     expect_absent target/TOOLBARS
 }
@@ -504,11 +460,7 @@ EOS
 case_registry_failure() {
     command_file ":WIN32" ":REG_ENTRY" "HKEY_NOWHERE" 'Software\MoravelTests\never' "Name" "value"
     put pkg/files/app.exe "new app"
-    run_moravel 4 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_REGISTRY_FAILED" 'dialog 102 end 1'
     expect_file target/app.exe "new app"
 }
@@ -539,11 +491,7 @@ case_folder_links() {
     ln -s "$work/outside" "$target/conf"
     ln -s "$work/outside/toolbars" "$target/TOOLBARS"
     ln -s "$target/real" "$target/near"
-    run_moravel 4 <<EOS
-click 1001
-folder $(native "$target")
-click 1
-EOS
+    pick_target_and_start 4
     expect_line "$T_COPY_FAILED"
     expect_line "$T_TOOLBAR_FAILED"
     expect_line "message error \"$T_UNDELETED\\nconf\\\\victim.dll\""

@@ -69,6 +69,15 @@ run_moravel() {
     if [ "$status" -ne "$expected" ]; then fail "the program exited with status $status, expected $expected"; fi
 }
 
+# pick_target_and_start STATUS: the usual run: pick the target folder, press Start, end with STATUS.
+pick_target_and_start() {
+    run_moravel "$1" <<EOS
+click 1001
+folder $(native "$target")
+click 1
+EOS
+}
+
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))

@@ -27,11 +27,7 @@ expect_bait_untouched() {
 }
 run_to_the_end() {
     outside_sums >"$work/before.sum"
-    run_moravel 0 <<EOS
-click 1001
-folder $target
-click 1
-EOS
+    pick_target_and_start 0
     expect_line "$T_FINISHED"
     expect_line 'dialog 102 end 1'
 }
@@ -143,11 +139,7 @@ case_links() {
     command_file ":WIN32" ":VELM_TOOLBAR" ":EMPTY_DIR_LIST_START" "away" ":EMPTY_DIR_LIST_END" \
         ":DEL_START" 'conf\keep.txt' "link.txt" "ok.txt" ":DEL_END"
     outside_sums >"$work/before.sum"
-    run_moravel 4 <<EOS
-click 1001
-folder $target
-click 1
-EOS
+    pick_target_and_start 4
     expect_line "$T_COPY_FAILED"
     expect_line "$T_TOOLBAR_FAILED"
     expect_line "message error \"$T_UNDELETED\\nconf\\\\keep.txt\\nlink.txt\""
@@ -169,11 +161,7 @@ case_backslash_protected_name() {
     put pkg/NoUpdateFiles/fresh.ini "package fresh"
     command_file ":WIN32"
     outside_sums >"$work/before.sum"
-    run_moravel 4 <<EOS
-click 1001
-folder $target
-click 1
-EOS
+    pick_target_and_start 4
     expect_line "$T_COPY_FAILED"
     expect_bait_untouched
     expect_file target/fresh.ini "package fresh"
