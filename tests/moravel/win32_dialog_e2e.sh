@@ -160,7 +160,7 @@ check_text "$caption" 1000 "$data_win\\App\\"
 # Escape again, and OK takes the preselected folder.
 drive key "$caption" ESCAPE
 drive wait-window "$picker_caption" 15 >/dev/null || fail "Escape did not open the picker again"
-sleep 1
+drive wait-tree-selection "$picker_caption" 15 || fail "the picker did not select the remembered folder"
 drive click "$picker_caption" 1
 drive wait-gone "$picker_caption" 10 || fail "the picker did not close on OK"
 check_text "$caption" 1000 "$data_win\\App"

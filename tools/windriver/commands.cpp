@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "window_search.h"
 #include "window_text.h"
 
@@ -132,6 +135,28 @@ int WaitTextCommand(const Arguments& a) {
     }
 }
 
+// A folder picker has taken its preselection once its tree's selected item is below the root.
+int WaitTreeSelectionCommand(const Arguments& a) {
+    HWND window = Window(a[0]);
+    if (!window) return 1;
+    HWND tree = nullptr;
+    for (HWND control : ChildWindows(window)) {
+        if (ClassNameOf(control) == "SysTreeView32") {
+            tree = control;
+            break;
+        }
+    }
+    if (!tree) return Fail("no tree in " + Quoted(Narrow(a[0])));
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(ParseSeconds(a, 1) * 1000.0);
+    for (;;) {
+        const LRESULT selected = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        const LRESULT root = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+        if (selected != 0 && selected != root) return 0;
+        if (GetTickCount64() >= deadline) return Fail("nothing below the root is selected in " + Quoted(Narrow(a[0])));
+        Sleep(50);
+    }
+}
+
 int ListTextsCommand(const Arguments& a) {
     HWND window = Window(a[0]);
     if (!window) return 1;
@@ -243,6 +268,7 @@ const std::vector<Command>& Commands() {
         {"get-text", 2, 2, "CAPTION ID", GetTextCommand},
         {"wait-text", 3, 4, "CAPTION ID TEXT [SECONDS]", WaitTextCommand},
         {"list-texts", 1, 1, "CAPTION", ListTextsCommand},
+        {"wait-tree-selection", 1, 2, "CAPTION [SECONDS]  (an item below the root selected)", WaitTreeSelectionCommand},
         {"list-items", 2, 2, "CAPTION ID", ListItemsCommand},
         {"set-text", 3, 3, "CAPTION ID TEXT", SetTextCommand},
         {"click", 2, 2, "CAPTION ID", ClickCommand},
