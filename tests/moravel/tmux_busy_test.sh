@@ -20,15 +20,7 @@ head -c "$((size_mib * 1024 * 1024))" /dev/zero >"$pkg/files/big.bin"
 full=$(stat -c %s "$pkg/files/big.bin")
 export MORAVEL_REGISTRY_DIR=$tree/registry
 
-cat >"$work/run.sh" <<RUN
-#!/usr/bin/env bash
-cd "$tree"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
-"$pkg/moravel"
-echo "exit \$?" >"$work/status"
-exec sleep 300
-RUN
-chmod +x "$work/run.sh"
+pane_script "$pkg/moravel"
 
 scenario="busy during the copy"
 tm new-session -d -s test -x 100 -y 30 "'$work/run.sh'" || fail "tmux did not start"

@@ -21,15 +21,7 @@ printf 'new app' >"$pkg/files/app.exe"
 printf 'old app' >"$tree/app/app.exe"
 export MORAVEL_REGISTRY_DIR=$tree/registry
 
-cat >"$work/run.sh" <<RUN
-#!/usr/bin/env bash
-cd "$tree"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
-"$pkg/moravel"
-echo "exit \$?" >"$work/status"
-exec sleep 300
-RUN
-chmod +x "$work/run.sh"
+pane_script "$pkg/moravel"
 
 # wait_exit CODE: the program ends with that exit code (0 done, 1 cancelled, ...).
 wait_exit() {

@@ -15,16 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # A short path, so that the created files' paths fit the list box whole.
 tmux_begin tesslin tesslin-tmux
 
-cat >"$work/run.sh" <<RUN
-#!/usr/bin/env bash
-cd "$tree"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
-"$tesslin" "\$@"
-echo "exit \$?" >"$work/status"
-stty -a >"$work/stty"
-exec sleep 300
-RUN
-chmod +x "$work/run.sh"
+pane_script "$tesslin"
 
 # wait_exit STATUS: the program ended with STATUS (0 split, 1 cancelled) and left the terminal sane.
 wait_exit() {

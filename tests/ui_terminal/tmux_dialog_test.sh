@@ -15,17 +15,7 @@ mkdir -p "$tree/alpha/inner" "$tree/beta"
 
 # The pane runs the demo through this script: it records the exit status and the terminal
 # settings afterwards, then keeps the pane open so the screen can still be read.
-cat >"$work/run.sh" <<RUN
-#!/usr/bin/env bash
-cd "$tree"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
-trap 'echo interrupted >>"$work/log"' INT
-"$demo" "\$@"
-echo "exit \$?" >"$work/status"
-stty -a >"$work/stty"
-exec sleep 300
-RUN
-chmod +x "$work/run.sh"
+pane_script "$demo" "trap 'echo interrupted >>\"$work/log\"' INT"
 
 # The demo has ended: its exit status and that the terminal is back in its usual mode.
 wait_exit() {
