@@ -74,14 +74,13 @@ bool CopyBytes(int from, int to, off_t size) {
 
 }  // namespace
 
-bool CopyNativeFile(const std::string& from, const std::string& to, const CopyNativeOptions& options) {
+bool CopyNativeFile(const std::string& from, const std::string& target, const CopyNativeOptions& options) {
     // Without blocking: a pipe nobody writes to must not hold the copy; only plain files are copied.
     FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat sourceInfo;
     if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) return false;
 
     // Not O_TRUNC: the target is emptied only once it is known not to be the source itself.
-    const std::string& target = to;
     const mode_t newMode = options.keepReadOnly ? sourceInfo.st_mode & 0777 : (sourceInfo.st_mode & 0777) | S_IWUSR;
     const int noFollow = options.followTargetLink ? 0 : O_NOFOLLOW;
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | noFollow, newMode);

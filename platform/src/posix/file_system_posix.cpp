@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/path.h"
+#include "posix/absolute_path.h"
 
 namespace platform {
 
@@ -66,15 +67,6 @@ bool IsLink(const std::string& path) {
 
 namespace {
 
-// The canonical form of an existing path, every link followed; empty when it cannot be resolved.
-std::string Resolved(const std::string& nativePath) {
-    char* resolved = realpath(nativePath.c_str(), nullptr);
-    if (resolved == nullptr) return std::string();
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
 // `resolved` is `root` or lies below it; both canonical.
 bool IsWithin(const std::string& resolved, const std::string& root) {
     if (resolved.empty() || root.empty()) return false;
@@ -85,11 +77,11 @@ bool IsWithin(const std::string& resolved, const std::string& root) {
 }  // namespace
 
 bool FolderStaysInside(const std::string& base, const std::string& folder) {
-    return IsWithin(Resolved(NativePath(folder)), Resolved(NativePath(base)));
+    return IsWithin(posix::CanonicalPath(NativePath(folder)), posix::CanonicalPath(NativePath(base)));
 }
 
 bool StaysInside(const std::string& base, const std::string& path) {
-    const std::string root = Resolved(NativePath(base));
+    const std::string root = posix::CanonicalPath(NativePath(base));
     std::string native = NativePath(path);
     if (root.empty() || IsLink(native)) return false;
     // The deepest folder of the name that exists (as anything, a dangling link too) decides.
@@ -99,7 +91,7 @@ bool StaysInside(const std::string& base, const std::string& path) {
         if (slash == std::string::npos || slash == 0) return false;
         native.erase(slash);
     } while (lstat(native.c_str(), &info) != 0);
-    return IsWithin(Resolved(native), root);
+    return IsWithin(posix::CanonicalPath(native), root);
 }
 
 std::string ExecutablePath() {

@@ -3,7 +3,7 @@
 #include "platform/path.h"
 
 #include "platform/mbstring.h"
-#include "posix/lexical_path.h"
+#include "posix/absolute_path.h"
 
 namespace platform {
 

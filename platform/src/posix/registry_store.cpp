@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/absolute_path.h"
+
 namespace platform::posix {
 namespace {
 
@@ -99,11 +101,8 @@ bool WriteTarget(const std::string& path, std::string& target) {
         target = path;
         return true;
     }
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return false;
-    target = resolved;
-    std::free(resolved);
-    return true;
+    target = posix::CanonicalPath(path);
+    return !target.empty();
 }
 
 std::string BaseName(const std::string& path) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "posix/copy_file_native.h"
-#include "posix/lexical_path.h"
+#include "posix/absolute_path.h"
 
 namespace platform::xcopy::files {
 

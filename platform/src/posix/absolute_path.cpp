@@ -1,8 +1,9 @@
-#include "posix/lexical_path.h"
+#include "posix/absolute_path.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace platform::posix {
@@ -34,6 +35,14 @@ std::string LexicallyAbsolute(const std::string& path) {
     std::string absolute;
     for (const std::string& part : parts) absolute += "/" + part;
     return absolute;
+}
+
+std::string CanonicalPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
 }
 
 }  // namespace platform::posix
