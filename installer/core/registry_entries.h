@@ -1,6 +1,7 @@
 #pragma once
 // The registry side of an upgrade run: the ":REG_ENTRY" blocks of the command file, and the
 // install folder remembered under HKEY_CURRENT_USER between runs (value "DIR").
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,7 @@
 #include "ui/common_dialogs.h"
 
 // Where failure messages go; the dialog passes ui::ShowMessage, tests a recorder.
-using MessageSink = void (*)(std::string_view utf8Text, ui::MessageIcon icon);
+using MessageSink = std::function<void(std::string_view utf8Text, ui::MessageIcon icon)>;
 
 struct RootKeyRow {
     const char* name;  // as it must stand in the command file, upper case

@@ -8,25 +8,18 @@
 #include "toolbar_layout.h"
 #include "ui/common_dialogs.h"
 
-namespace {
-
-// The registry steps show one message per value they cannot write; each such message is one
-// failure of the run.
-int registryMessages = 0;
-
-void CountRegistryMessage(std::string_view utf8Text, ui::MessageIcon icon) {
-    ++registryMessages;
-    ui::ShowMessage(utf8Text, icon);
-}
-
-}  // namespace
-
 bool CMoravelDlg::ReadRememberedFolder(std::string& folder) { return ::ReadRememberedFolder(installKeyPath, folder); }
 
 bool CMoravelDlg::ApplyRegistryEntries() {
-    registryMessages = 0;
-    const bool opened = ::ApplyRegistryEntries(CommandFilePath(ModuleFolder()), targetFolder, CountRegistryMessage);
-    otherFailures += registryMessages + (opened ? 0 : 1);
+    // The registry steps show one message per value they cannot write; each is one failure of the run.
+    const auto countFailure = [this](std::string_view utf8Text, ui::MessageIcon icon) {
+        ++otherFailures;
+        ui::ShowMessage(utf8Text, icon);
+    };
+    const bool opened = ::ApplyRegistryEntries(CommandFilePath(ModuleFolder()), targetFolder, countFailure);
+    if (!opened) {
+        ++otherFailures;
+    }
     return opened;
 }
 
