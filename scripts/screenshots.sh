@@ -56,8 +56,8 @@ done
 export MT_WINEPREFIX=$prefix
 run() { "$root/scripts/wine-run.sh" "$@"; }
 
-# shellcheck source=../tests/ui_win32/xvfb.sh
-. "$root/tests/ui_win32/xvfb.sh"
+# shellcheck source=../tests/lib/xvfb.sh
+. "$root/tests/lib/xvfb.sh"
 program_pid=
 cleanup() {
   if [ -n "$program_pid" ]; then

@@ -7,21 +7,11 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$1 moravel=$2 windriver=$3
-. "$here/../ui_win32/xvfb.sh"
+. "$here/../lib/wine_gui.sh"
 
-export WINDRIVER_TIMEOUT=${WINDRIVER_TIMEOUT:-20}
 caption="Moravel"  # the dialog; message boxes carry the executable's name, the same word
 picker_caption="フォルダーの参照"
-failures=0
-app_pid=
 
-drive() { "$wine_run" "$windriver" "$@" </dev/null; }
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check_eq() { [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""; }
-check_text() { drive wait-text "$1" "$2" "$3" 10 >/dev/null || fail "$1/$2 should show \"$3\""; }
 # wait_box TEXT SECONDS: a message box showing TEXT is on top. It has the dialog's caption, so
 # until it appears the dialog is found instead, without the box's text control.
 wait_box() {
@@ -50,56 +40,17 @@ wait_focus() {
     done
     return 1
 }
-start_app() {
-    setsid "$wine_run" "$pkg_unix/Moravel.exe" </dev/null >"$work/app.out" 2>&1 &
-    app_pid=$!
-}
-# wait_app_exit CODE: Moravel ends with that exit code (0 done, 1 cancelled, ...).
-wait_app_exit() {
-    local expected=$1 i
-    for i in $(seq 600); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        fail "Moravel did not end"
-        stop_app
-        return
-    fi
-    wait "$app_pid"
-    check_eq "exit status" "$expected" "$?"
-    app_pid=
-}
-stop_app() {
-    if [ -n "$app_pid" ]; then
-        kill -- -"$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-        app_pid=
-    fi
-}
-cleanup() {
-    stop_app
-    xvfb_stop
-    rm -rf "$work" "$data_unix"
-}
+start_app() { app_start "$wine_run" "$pkg_unix/Moravel.exe"; }
+wait_app_exit() { app_wait_exit Moravel "$1" 60; }
 
-work=$(mktemp -d)
-data_unix=
-trap cleanup EXIT
-
-"$wine_run" "$windriver" list-windows >/dev/null 2>&1
-if [ $? -eq 77 ]; then
-    echo "skipped: this host cannot run the Windows build's programs" >&2
-    exit 77
-fi
-prefix=${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}
-[ -s "$prefix.display" ] || xvfb_start || exit 1
+wine_gui_begin
 
 # Test folders on the prefix's C: drive, away from busy folders where the picker can lose its
 # preselection.
 data_unix="$prefix/drive_c/moravel_e2e"
 data_win='C:\moravel_e2e'
 pkg_unix=$data_unix/pkg
+wine_gui_on_exit rm -rf "$data_unix"
 rm -rf "$data_unix"
 mkdir -p "$pkg_unix/files/bin" "$data_unix/App"
 cp "$moravel" "$pkg_unix/Moravel.exe"
@@ -170,8 +121,4 @@ wait_app_exit 0
 check_eq "App.exe" "new app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
 check_eq "bin/tool.dll" "new tool" "$(cat "$data_unix/App/bin/tool.dll" 2>/dev/null)"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+wine_gui_end

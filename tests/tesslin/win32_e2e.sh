@@ -9,23 +9,13 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$1 tesslin=$2 windriver=$3
-. "$here/../ui_win32/xvfb.sh"
+. "$here/../lib/wine_gui.sh"
 
-export WINDRIVER_TIMEOUT=${WINDRIVER_TIMEOUT:-20}
 main="Tesslin"
 list="Dialog"
 about="バージョン情報 Tesslin"
 open_caption="開く"
-failures=0
-tesslin_pid=
 
-drive() { "$wine_run" "$windriver" "$@" </dev/null; }
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-check_text() { drive wait-text "$1" "$2" "$3" 10 || fail "$1/$2 should show \"$3\""; }
-check_eq() { [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""; }
 # items PATHS...: list-items' output for these entries, on one line.
 items() {
   local path out=()
@@ -40,54 +30,17 @@ expect_bytes() {
 
 # start_tesslin ARGS...: Tesslin.exe in the working folder, in a process group of its own.
 start_tesslin() {
-  ( cd "$data_unix" && exec setsid "$wine_run" "$tesslin" "$@" </dev/null >"$work/tesslin.out" 2>&1 ) &
-  tesslin_pid=$!
+  app_start -C "$data_unix" "$wine_run" "$tesslin" "$@"
   drive wait-window "$main" 60 || { fail "the main dialog did not appear"; exit 1; }
 }
-wait_tesslin_exit() {
-  local i
-  for i in $(seq 200); do
-    kill -0 "$tesslin_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$tesslin_pid" 2>/dev/null; then
-    fail "Tesslin did not end"
-    stop_tesslin
-    return
-  fi
-  wait "$tesslin_pid"
-  check_eq "Tesslin's exit status" 0 "$?"
-  tesslin_pid=
-}
-stop_tesslin() {
-  if [ -n "$tesslin_pid" ]; then
-    kill -- -"$tesslin_pid" 2>/dev/null
-    wait "$tesslin_pid" 2>/dev/null
-    tesslin_pid=
-  fi
-}
-cleanup() {
-  stop_tesslin
-  xvfb_stop
-  rm -rf "$work"
-}
+wait_tesslin_exit() { app_wait_exit Tesslin 0; }
 
-work=$(mktemp -d)
-trap cleanup EXIT
-
-"$wine_run" "$windriver" list-windows </dev/null >/dev/null 2>&1
-if [ "$?" -eq 77 ]; then
-  echo "skipped: this host cannot run the Windows build's programs" >&2
-  exit 77
-fi
-prefix=${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}
-if [ ! -s "$prefix.display" ]; then
-  xvfb_start || exit 1
-fi
+wine_gui_begin
 
 # The working folder (and so the settings file) inside the prefix's C: drive.
 data_unix="$prefix/drive_c/tesslin_e2e"
 data_win='C:\tesslin_e2e'
+wine_gui_on_exit rm -rf "$data_unix"
 rm -rf "$data_unix"
 mkdir -p "$data_unix/other" "$data_unix/My NC"
 cp "$here/data/PART.NC" "$data_unix/"
@@ -171,9 +124,4 @@ wait_tesslin_exit
 [ -e "$data_unix/other/Tesslin.tbl" ] && fail "the settings file followed the file-open dialog"
 [ -e "$data_unix/My NC/PART_O0010.NC" ] && fail "outputs beside the quoted path"
 
-rm -rf "$data_unix"
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+wine_gui_end

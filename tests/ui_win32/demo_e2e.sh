@@ -6,32 +6,12 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$1 demo=$2 windriver=$3
-. "$here/xvfb.sh"
+. "$here/../lib/wine_gui.sh"
 
-export WINDRIVER_TIMEOUT=${WINDRIVER_TIMEOUT:-20}
 main_caption="UI Demo"
 box_caption="ui_demo"          # message boxes: the executable's name
 picker_caption="フォルダーの参照"
 open_caption="開く"
-failures=0
-demo_pid=
-
-# windriver, one Wine start per call; ";" arguments separate several commands of one call.
-drive() { "$wine_run" "$windriver" "$@" </dev/null; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# check_text CAPTION ID EXPECTED: the control shows EXPECTED (waits for it).
-check_text() {
-  drive wait-text "$1" "$2" "$3" 10 || fail "$1/$2 should show \"$3\""
-}
-
-check_eq() {  # check_eq WHAT EXPECTED ACTUAL
-  [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""
-}
 
 # control_state CAPTION ID: enabled|disabled, from the list of controls.
 control_state() { drive list-texts "$1" | awk -v id="$2" '$1 == id { print $3; exit }'; }
@@ -47,67 +27,16 @@ dismiss_box() {
   drive click "$box_caption" 1 \; wait-gone "$box_caption" 10 || fail "message box did not close"
 }
 
-start_demo() {
-  # Own process group, so a failed run can end the program with everything it started.
-  setsid "$wine_run" "$demo" "$@" </dev/null >"$work/demo.out" 2>&1 &
-  demo_pid=$!
-}
+start_demo() { app_start "$wine_run" "$demo" "$@"; }
+wait_demo_exit() { app_wait_exit ui_demo 0; }
 
-# wait_demo_exit: the program ends by itself within 20 s; its status is 0.
-wait_demo_exit() {
-  local i
-  for i in $(seq 200); do
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$demo_pid" 2>/dev/null; then
-    fail "ui_demo did not end"
-    stop_demo
-    return
-  fi
-  wait "$demo_pid"
-  local status=$?
-  demo_pid=
-  check_eq "ui_demo exit status" 0 "$status"
-}
-
-stop_demo() {
-  if [ -n "$demo_pid" ]; then
-    kill -- -"$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null
-    demo_pid=
-  fi
-}
-
-cleanup() {
-  stop_demo
-  xvfb_stop
-  rm -rf "$work"
-}
-
-work=$(mktemp -d)
-trap cleanup EXIT
-
-# The host may be unable to run the build's programs at all; the runner says so with 77.
-"$wine_run" "$windriver" list-windows </dev/null >/dev/null 2>&1
-status=$?
-if [ "$status" -eq 77 ]; then
-  echo "skipped: this host cannot run the Windows build's programs" >&2
-  exit 77
-fi
-prefix=${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}
-# The prefix's own X server when the fixture runs one (the runner points Wine at it), else ours.
-if [ ! -s "$prefix.display" ]; then
-  xvfb_start || exit 1
-fi
-# Without a window manager Wine must draw the frames itself, or every hide costs about 2 s.
-grep -A3 -F '[Software\\Wine\\X11 Driver]' "$prefix/user.reg" | grep -qF '"Managed"="N"' ||
-  echo "warning: $prefix lacks HKCU\Software\Wine\X11 Driver Managed=N; windows will close slowly" >&2
+wine_gui_begin
 
 # Test folders inside the prefix's C: drive, away from busy folders such as /tmp, where the
 # picker can lose its preselection.
 data_unix="$prefix/drive_c/ui_win32_e2e"
 data_win='C:\ui_win32_e2e'
+wine_gui_on_exit rm -rf "$data_unix"
 rm -rf "$data_unix"
 mkdir -p "$data_unix"
 printf 'G01\r\n' >"$data_unix/データ.nc"
@@ -181,9 +110,4 @@ drive key "$main_caption" ESCAPE \; wait-gone "$main_caption" 10 || fail "Escape
 wait_demo_exit
 drive wait-window "$box_caption" 1 2>/dev/null && fail "a message box appeared after Cancel"
 
-rm -rf "$data_unix"
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+wine_gui_end

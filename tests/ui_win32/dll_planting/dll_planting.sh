@@ -14,38 +14,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 wine_run=$1 windriver=$2 planted=$3 host=$4 moravel=$5 tesslin=$6
 
+. "$repo/tests/lib/wine_gui.sh"
+
 planted_names=(comctl32 uxtheme dwmapi)
-failures=0
-program_pid=
+export WINDRIVER_TIMEOUT=30
 
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-# The host may be unable to run the build's programs at all; the runner says so with 77.
-"$wine_run" "$windriver" list-windows </dev/null >/dev/null 2>&1
-if [ $? -eq 77 ]; then
-    echo "skipped: this host cannot run the Windows build's programs" >&2
-    exit 77
-fi
-. "$repo/scripts/wine-env.sh" "${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}" || exit 1
+wine_gui_begin
+. "$repo/scripts/wine-env.sh" "$prefix" || exit 1
 overrides="mscoree,mshtml=;$(IFS=,; echo "${planted_names[*]}")=n,b"
-export WINDRIVER_TIMEOUT=${WINDRIVER_TIMEOUT:-30}
-
+# The programs' folders inside the prefix's C: drive.
+rm -rf "$work"
 work=$(mktemp -d "$WINEPREFIX/drive_c/dll_planting.XXXXXX")
-stop_program() {
-    if [ -n "$program_pid" ]; then
-        kill -- -"$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-        program_pid=
-    fi
-}
-cleanup() {
-    stop_program
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # plant FOLDER PROGRAM: a copy of PROGRAM in FOLDER with the planted DLLs beside it.
 plant() {
@@ -66,26 +45,8 @@ drive() { WINEDLLOVERRIDES="mscoree,mshtml=" wine "$windriver" "$@" </dev/null; 
 start() {
     local folder=$1 program=$2
     shift 2
-    (cd "$folder" && PLANTED_DLL_MARKERS=$(winepath -w "$folder/markers" 2>/dev/null) \
-        WINEDLLOVERRIDES="$overrides" DIALOG_SCRIPT= exec setsid wine "$folder/$(basename "$program")" "$@" \
-        </dev/null >"$folder/out.txt" 2>&1) &
-    program_pid=$!
-}
-
-# wait_end WHAT: the program ends by itself within 30 s (polled).
-wait_end() {
-    local i
-    for i in $(seq 300); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$program_pid" 2>/dev/null; then
-        fail "$1 did not end"
-        stop_program
-        return
-    fi
-    wait "$program_pid" 2>/dev/null
-    program_pid=
+    app_start -C "$folder" -o "$folder/out.txt" env PLANTED_DLL_MARKERS="$(winepath -w "$folder/markers" 2>/dev/null)" \
+        WINEDLLOVERRIDES="$overrides" DIALOG_SCRIPT= wine "$folder/$(basename "$program")" "$@"
 }
 
 echo "--- the test sees a load: a program without the hardening loads the planted DLLs"
@@ -109,10 +70,10 @@ if drive wait-window Moravel 60; then
     loaded=$(markers "$package")
     [ -z "$loaded" ] || fail "Moravel with the folder picker open loaded planted DLLs: $loaded"
     drive click "フォルダーの参照" 2 \; wait-gone "フォルダーの参照" 30 \; click Moravel 2 || fail "Moravel did not take Cancel"
-    wait_end Moravel
+    app_wait_exit Moravel 1 30
 else
     fail "Moravel's dialog did not appear: $(cat "$package/out.txt")"
-    stop_program
+    app_stop
 fi
 loaded=$(markers "$package")
 [ -z "$loaded" ] || fail "Moravel loaded planted DLLs: $loaded"
@@ -126,16 +87,13 @@ if drive wait-window Tesslin 60; then
     loaded=$(markers "$folder")
     [ -z "$loaded" ] || fail "Tesslin with the file-open dialog open loaded planted DLLs: $loaded"
     drive click "開く" 2 || fail "the file-open dialog did not take Cancel"
-    wait_end Tesslin
+    app_wait_exit Tesslin 1 30
 else
     fail "Tesslin's dialog did not appear: $(cat "$folder/out.txt")"
-    stop_program
+    app_stop
 fi
 loaded=$(markers "$folder")
 [ -z "$loaded" ] || fail "Tesslin loaded planted DLLs: $loaded"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "no planted DLL was loaded"
+[ "$failures" -eq 0 ] && echo "no planted DLL was loaded"
+wine_gui_end
