@@ -25,6 +25,8 @@ function(mt_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE project_options GTest::gtest_main ${ARG_LIBS})
+  # The helpers every suite shares (scratch folders, links).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/lib)
   if(CMAKE_CROSSCOMPILING)
     # One Wine process per executable: starting Wine per test case would cost more than the tests.
     # Exit code 77: the host cannot run this build's programs (scripts/wine-run.sh says why).

@@ -1,12 +1,9 @@
 #include "test_support.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/file_system.h"
@@ -16,28 +13,13 @@ namespace tesslin::test {
 
 namespace fs = std::filesystem;
 
-ScratchFolder::ScratchFolder() {
-    static std::atomic<int> serial{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::ostringstream name;
-    name << "tesslin-test-" << stamp << "-" << serial++;
-    const fs::path folder = fs::temp_directory_path() / name.str();
-    fs::create_directories(folder);
-    path_ = folder.string();
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
 std::string ScratchFolder::PathOf(const std::string& name) const {
-    return platform::WithTrailingSeparator(path_) + name;
+    return platform::WithTrailingSeparator(Path()) + name;
 }
 
 std::vector<std::string> ScratchFolder::Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(Path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -3,24 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "tesslin/split_programs.h"
 
 namespace tesslin::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class ScratchFolder {
+class ScratchFolder : public test_support::ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder() : test_support::ScratchFolder("tesslin-test-") {}
 
-    const std::string& Path() const { return path_; }
     std::string PathOf(const std::string& name) const;  // joined with the platform's separator
     std::vector<std::string> Names() const;             // entries, sorted
-
-private:
-    std::string path_;
 };
 
 std::string ReadBytes(const std::string& path);

@@ -16,32 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace robustness {
 
-class Scratch {
+class Scratch : public test_support::ScratchFolder {
 public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mt-robustness-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(path_, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, error);
-        }
-        std::filesystem::remove_all(path_, error);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+    Scratch() : test_support::ScratchFolder("mt-robustness-") {}
 
-    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
+    std::string operator/(const std::string& relative) const { return Path() + "/" + relative; }
 };
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
