@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "package_check_parts.h"
@@ -62,6 +64,17 @@ std::string Escaped(unsigned char c) {
 
 }  // namespace
 
+void CheckEndOfFileMark(const std::string& path, std::vector<CheckFinding>& findings) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t mark = bytes.find('\x1A');
+    // A lone mark at the end, as old editors write it, hides nothing.
+    if (mark == std::string::npos || bytes.find_first_not_of(" \t\r\n\x1A", mark) == std::string::npos) return;
+    const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(mark), '\n');
+    AddFinding(findings, static_cast<int>(line), FindingSeverity::Error,
+               "a Ctrl-Z byte ends the command file here: no reader reads the text after it");
+}
+
 bool CodePageHolds(std::string_view name) {
     const std::string utf8 = platform::AnsiToUtf8(name);
     return IsValidUtf8(utf8) && platform::Utf8ToAnsi(utf8) == name;
@@ -101,8 +114,9 @@ int PackageCheckResult::Count(FindingSeverity severity) const {
 
 PackageCheckResult CheckPackage(const std::string& packageFolder) {
     PackageCheckResult result;
+    const std::string path = packageFolder + platform::PathSeparator() + check_detail::kCommandFile;
     platform::TextFile file;
-    if (!file.OpenForRead(packageFolder + platform::PathSeparator() + check_detail::kCommandFile)) {
+    if (!file.OpenForRead(path)) {
         CheckFinding finding;
         finding.place = check_detail::kCommandFile;
         finding.severity = FindingSeverity::Error;
@@ -116,6 +130,7 @@ PackageCheckResult CheckPackage(const std::string& packageFolder) {
     for (std::string line; file.ReadLine(line);) lines.push_back(line);
     file.Close();
 
+    check_detail::CheckEndOfFileMark(path, result.findings);
     check_detail::CommandFileNames names;
     check_detail::CheckCommandLines(lines, result.findings, names);
     check_detail::CheckPackageFolders(packageFolder, names, result.findings);

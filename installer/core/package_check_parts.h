@@ -27,6 +27,9 @@ struct CommandFileNames {
 void CheckCommandLines(const std::vector<std::string>& lines, std::vector<CheckFinding>& findings,
                        CommandFileNames& names);
 
+// Text behind a Ctrl-Z byte of the command file at `path`: the byte ends the file for every reader.
+void CheckEndOfFileMark(const std::string& path, std::vector<CheckFinding>& findings);
+
 // Checks the package's folders, and the command file's names against them.
 void CheckPackageFolders(const std::string& packageFolder, const CommandFileNames& names,
                          std::vector<CheckFinding>& findings);

@@ -69,6 +69,8 @@ const std::vector<CommandFileCase> kCommandFileCases = {
      {}},
     {"ByteOrderMarkHidesFirstKeyword", "\xEF\xBB\xBF:X64\r\n", {{"command.mrv:1", E, ":X64"}}},
     {"ByteOrderMarkBeforeAnEmptyLine", "\xEF\xBB\xBF\r\n:WIN32\r\n", {{"command.mrv:1", W, "byte-order mark"}}},
+    {"CtrlZHidesTheRest", ":WIN32\r\n\x1A\r\n:X64\r\n", {{"command.mrv:2", E, "Ctrl-Z"}}},
+    {"ClosingCtrlZ", ":WIN32\r\n\x1A", {}},
     {"UnknownKeyword", Lines({":WIN32", ":CHECKFILE", "App.exe"}), {{"command.mrv:2", E, "':CHECKFILE'"}}},
     {"BlankBeforeColon", Lines({":WIN32", " :END_MESSAGE_OFF"}), {{"command.mrv:2", E, ":END_MESSAGE_OFF is ignored"}}},
     {"KeywordInsideALongerWord", Lines({":WIN32", ":DIRECTORY", "Software\\A"}), {{"command.mrv:2", W, "counts as :DIR"}}},
