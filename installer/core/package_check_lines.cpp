@@ -344,11 +344,14 @@ private:
     }
 
     void CollectNames(CommandFileNames& names) {
+        int effective = -1;  // the check file's value that wins: the data of the last :CHECK_FILE
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const LineRole& main = RoleOf(Reader::Main, i);
             const LineRole& deletion = RoleOf(Reader::Deletion, i);
+            if (main.role == Role::Keyword && main.row->keyword == ":CHECK_FILE") effective = -1;
             if (misread_[i]) continue;
             if (main.role == Role::Data && main.row->keyword == ":CHECK_FILE") {
+                effective = static_cast<int>(names.checkFiles.size());
                 names.checkFiles.push_back({Number(i), lines_[i]});
                 CheckName(i, main, "the target folder", false);
             }
@@ -364,7 +367,7 @@ private:
                 }
             }
         }
-        if (!names.checkFiles.empty()) names.checkFile = &names.checkFiles.back();
+        if (effective >= 0) names.checkFile = &names.checkFiles[static_cast<std::size_t>(effective)];
     }
 
     void CheckName(std::size_t i, const LineRole& role, const char* folder, bool passedOver) {

@@ -110,6 +110,9 @@ const std::vector<CommandFileCase> kCommandFileCases = {
     {"X64WithWin32", Lines({":X64", ":END_MESSAGE_OFF", ":WIN32"}), {{"command.mrv:3", E, "both :X64 (line 1) and :WIN32 (line 3)"}}},
     {"CheckFileThePackageDoesNotBring", Lines({":WIN32", ":CHECK_FILE", "bin\\App.exe"}),
      {{"command.mrv:3", W, "does not bring the check file 'bin\\App.exe'"}}},
+    // Only the value that wins is measured against the package.
+    {"CheckFileReplacedByAKeyword", Lines({":WIN32", ":CHECK_FILE", "bin\\App.exe", ":CHECK_FILE", ":VELM_TOOLBAR"}),
+     {{"command.mrv:4", W, "replaces the one of line 2"}, {"command.mrv:5", E, "the check file of :CHECK_FILE on line 4"}}},
     {"NamesMeasuredAgainstTheFilesFolder", Lines({":WIN32", ":EMPTY_DIR_LIST_START", "cache", ":EMPTY_DIR_LIST_END", ":DEL_START",
                                                   "bin\\tool.dll", ":DEL_END"}),
      {{"command.mrv:3", W, "no folder 'cache'"}, {"command.mrv:6", W, "the run deletes it after the copy"}}},
