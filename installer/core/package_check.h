@@ -13,7 +13,7 @@ struct CheckFinding {
     int line = 0;       // line of the command file, counted from 1; 0 for a finding about a folder
     std::string place;  // without a line: the name in the package folder, platform separators
     FindingSeverity severity = FindingSeverity::Warning;
-    std::string text;   // UTF-8
+    std::string text;  // UTF-8
 };
 
 struct PackageCheckResult {

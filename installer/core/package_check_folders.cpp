@@ -108,7 +108,8 @@ void CheckPackageFolders(const std::string& packageFolder, const CommandFileName
     // The folders' own names.
     for (const TreeEntry& entry : brought) {
         if (!NameHeld(entry.name)) {  // reported once, where the name stands
-            findings.push_back(FolderFinding(Place(kFilesFolder, entry.relative), FindingSeverity::Error, kNameNotHeld));
+            findings.push_back(
+                FolderFinding(Place(kFilesFolder, entry.relative), FindingSeverity::Error, kNameNotHeld));
         }
     }
     for (const TreeEntry& entry : protectedEntries) {

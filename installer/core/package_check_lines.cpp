@@ -53,9 +53,12 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const char* ReaderName(Reader reader) {
     switch (reader) {
-    case Reader::Main: return "the main reader";
-    case Reader::Registry: return "the registry reader";
-    case Reader::Deletion: return "the deletion reader";
+        case Reader::Main:
+            return "the main reader";
+        case Reader::Registry:
+            return "the registry reader";
+        case Reader::Deletion:
+            return "the deletion reader";
     }
     return "";
 }
@@ -157,7 +160,9 @@ public:
 
 private:
     const LineRole& RoleOf(Reader reader, std::size_t i) const { return roles_[static_cast<std::size_t>(reader)][i]; }
-    void Error(std::size_t i, std::string text) { AddFinding(findings_, Number(i), FindingSeverity::Error, std::move(text)); }
+    void Error(std::size_t i, std::string text) {
+        AddFinding(findings_, Number(i), FindingSeverity::Error, std::move(text));
+    }
     void Warning(std::size_t i, std::string text) {
         AddFinding(findings_, Number(i), FindingSeverity::Warning, std::move(text));
     }
@@ -179,7 +184,7 @@ private:
 
     void CheckLine(std::size_t i) {
         const std::string& line = lines_[i];
-        const LineRole* taker = nullptr;   // a reader that takes the line as data or block line
+        const LineRole* taker = nullptr;     // a reader that takes the line as data or block line
         std::vector<Reader> keywordReaders;  // readers that take it as a keyword line
         bool endsBlock = false;
         for (Reader reader : kReaders) {
@@ -204,8 +209,8 @@ private:
         const std::string upper = platform::ToUpper(line);
         if (taker.role == Role::BlockLine && platform::FindString(upper, taker.row->end) != platform::npos) {
             Error(i, Quoted(line) + " does not end the " + Str(taker.row->keyword) + " block of line " +
-                         LineNo(taker.owner) + " (only " + Str(taker.row->end) + " in upper case does); it is taken as " +
-                         Str(taker.row->dataName));
+                         LineNo(taker.owner) + " (only " + Str(taker.row->end) +
+                         " in upper case does); it is taken as " + Str(taker.row->dataName));
             return true;
         }
         if (!keywordReaders.empty()) {
@@ -246,7 +251,8 @@ private:
         std::string trimmed = upper;
         while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
         if (trimmed != rows.front()->keyword) {
-            Warning(i, Quoted(line) + " counts as " + Str(rows.front()->keyword) + " (a keyword counts anywhere in the line)");
+            Warning(i, Quoted(line) + " counts as " + Str(rows.front()->keyword) +
+                           " (a keyword counts anywhere in the line)");
         }
     }
 
@@ -269,8 +275,8 @@ private:
             const std::string_view rest = std::string_view(upper).substr(first);
             for (Reader reader : kReaders) {
                 if (const KeywordRow* row = FirstKeyword(rest, reader)) {
-                    Error(i, Quoted(line) + " begins with a blank, so it is no keyword line and " +
-                                 Str(row->keyword) + " is ignored");
+                    Error(i, Quoted(line) + " begins with a blank, so it is no keyword line and " + Str(row->keyword) +
+                                 " is ignored");
                     return;
                 }
             }
@@ -326,7 +332,8 @@ private:
 
     void CheckRegistryEntry(std::size_t i, const LineRole& role) {
         if (role.taken < 4) {
-            Error(i, "the " + Str(role.row->keyword) + " block is cut short by the end of the file: nothing is written");
+            Error(i,
+                  "the " + Str(role.row->keyword) + " block is cut short by the end of the file: nothing is written");
         }
         if (role.taken < 1) return;
         const std::string& rootLine = lines_[i + 1];
