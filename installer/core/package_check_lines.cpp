@@ -179,7 +179,7 @@ private:
                 return;
             }
         }
-        Warning(0, "the file begins with a byte-order mark, which hides a keyword on the first line");
+        Warning(0, "the file begins with a byte-order mark: a keyword on the first line would be hidden");
     }
 
     void CheckLine(std::size_t i) {
@@ -234,7 +234,7 @@ private:
         const std::string& line = lines_[i];
         const std::string upper = platform::ToUpper(line);
         if (keywordReaders.size() > 1) {
-            std::string text = Quoted(line) + " is a keyword line to two readers:";
+            std::string text = Quoted(line) + " is a keyword line to more than one reader:";
             for (std::size_t k = 0; k < keywordReaders.size(); ++k) {
                 text += (k == 0 ? " " : " and ") + Str(RoleOf(keywordReaders[k], i).row->keyword) + " to " +
                         ReaderName(keywordReaders[k]);

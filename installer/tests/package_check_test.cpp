@@ -78,6 +78,8 @@ const std::vector<CommandFileCase> kCommandFileCases = {
      Lines({":WIN32", ":DIRECTORY", "Software\\A"}),
      {{"command.mrv:2", W, "counts as :DIR"}}},
     {"TwoKeywordsInOneLine", Lines({":X64 :WIN32"}), {{"command.mrv:1", E, "only :WIN32 counts"}}},
+    {"KeywordLineOfTwoReaders", Lines({":WIN32", ":DIR :DEL_START", "Software\\A", ":DEL_END"}),
+     {{"command.mrv:2", E, ":DIR to the main reader and :DEL_START to the deletion reader"}}},
     {"KeywordTakenAsDataLine",
      Lines({":DIR", ":WIN32"}),
      {{"command.mrv:2", E, "the registry location of :DIR on line 1, not as :WIN32"}}},
