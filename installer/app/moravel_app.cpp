@@ -1,11 +1,16 @@
 #include "moravel_app.h"
 
+#include "check_command.h"
 #include "moravel_dlg.h"
 
 CMoravelApp theApp;
 
 bool CMoravelApp::InitInstance() {
     ui::CWinApp::InitInstance();
+    if (moravel::IsCheckCommand(CommandLine())) {  // the package check prints instead of a dialog
+        exitCode = moravel::RunCheckCommand();
+        return false;
+    }
     CMoravelDlg dialog;
     mainWindow = &dialog;
     // A dialog that cannot be shown at all has changed nothing.

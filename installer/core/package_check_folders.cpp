@@ -1,0 +1,127 @@
+// The folder checks of the package check: "files", "NoUpdateFiles", and the command file's names
+// measured against them.
+#include <string>
+#include <vector>
+
+#include "package_check_parts.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "relative_path.h"
+
+namespace moravel::check_detail {
+namespace {
+
+constexpr char kFilesFolder[] = "files";
+constexpr char kProtectedFolder[] = "NoUpdateFiles";
+
+struct TreeEntry {
+    std::string relative;  // below the walked folder, platform separators
+    std::string name;      // its last component
+    bool isDirectory = false;
+};
+
+// Every entry below `folder`, depth first. Links to folders are listed, not entered: a link may
+// lead back up the tree.
+void Walk(const std::string& folder, const std::string& relative, std::vector<TreeEntry>& entries) {
+    const char sep = platform::PathSeparator();
+    const std::string prefix = relative.empty() ? folder + sep : folder + sep + relative + sep;
+    platform::FileFinder finder;
+    platform::FindEntry entry;
+    if (!finder.First(prefix + "*.*", entry)) return;
+    do {
+        if (entry.name == "." || entry.name == "..") continue;
+        const std::string name = relative.empty() ? entry.name : relative + sep + entry.name;
+        entries.push_back({name, entry.name, entry.isDirectory});
+        if (entry.isDirectory && !platform::IsLink(prefix + entry.name)) Walk(folder, name, entries);
+    } while (finder.Next(entry));
+    finder.Close();
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder + platform::PathSeparator() + name;
+}
+
+CheckFinding FolderFinding(const std::string& place, FindingSeverity severity, std::string text) {
+    CheckFinding finding;
+    finding.place = place;
+    finding.severity = severity;
+    finding.text = std::move(text);
+    return finding;
+}
+
+// Names in a place are shown without quotes; a name the code page cannot hold keeps its escapes.
+std::string Place(const std::string& top, const std::string& relative) {
+    const std::string quoted = Quoted(relative);
+    return Join(top, quoted.substr(1, quoted.size() - 2));
+}
+
+// '?' cannot stand in a Windows name: the system put it for a character its code page lacks.
+bool NameHeld(const std::string& relative) {
+    return CodePageHolds(relative) && relative.find('?') == std::string::npos;
+}
+
+constexpr char kNameNotHeld[] = "the system's code page cannot hold this name, so the run cannot copy it";
+
+}  // namespace
+
+void CheckPackageFolders(const std::string& packageFolder, const CommandFileNames& names,
+                         std::vector<CheckFinding>& findings) {
+    const std::string files = Join(packageFolder, kFilesFolder);
+    const std::string protectedFiles = Join(packageFolder, kProtectedFolder);
+
+    std::vector<TreeEntry> brought;
+    if (!platform::IsDirectory(files)) {
+        findings.push_back(FolderFinding(kFilesFolder, FindingSeverity::Error,
+                                         "the package has no files folder, so the run copies nothing"));
+    } else {
+        Walk(files, "", brought);
+    }
+    std::vector<TreeEntry> protectedEntries;
+    if (platform::IsDirectory(protectedFiles)) Walk(protectedFiles, "", protectedEntries);
+
+    // The command file's names, in line order.
+    if (const NamedLine* checkFile = names.checkFile) {
+        const std::string& name = checkFile->name;
+        if (!name.empty() && IsContainedRelativePath(name) && CodePageHolds(name) &&
+            !platform::PathExists(Join(files, name)) && !platform::PathExists(Join(protectedFiles, name))) {
+            AddFinding(findings, checkFile->line, FindingSeverity::Warning,
+                       "the package does not bring the check file " + Quoted(name) +
+                           ": a folder installed from it alone lacks the file and is refused");
+        }
+    }
+    for (const NamedLine& folder : names.emptiedFolders) {
+        if (IsContainedRelativePath(folder.name) && CodePageHolds(folder.name) &&
+            !platform::IsDirectory(Join(files, folder.name))) {
+            AddFinding(findings, folder.line, FindingSeverity::Warning,
+                       "the files folder has no folder " + Quoted(folder.name) + ", so nothing is emptied");
+        }
+    }
+    for (const NamedLine& file : names.deletedFiles) {
+        const std::string path = Join(files, file.name);
+        if (IsContainedRelativePath(file.name) && CodePageHolds(file.name) && platform::PathExists(path) &&
+            !platform::IsDirectory(path)) {
+            AddFinding(findings, file.line, FindingSeverity::Warning,
+                       "the files folder brings " + Quoted(file.name) + ", and the run deletes it after the copy");
+        }
+    }
+
+    // The folders' own names.
+    for (const TreeEntry& entry : brought) {
+        if (!NameHeld(entry.name)) {  // reported once, where the name stands
+            findings.push_back(
+                FolderFinding(Place(kFilesFolder, entry.relative), FindingSeverity::Error, kNameNotHeld));
+        }
+    }
+    for (const TreeEntry& entry : protectedEntries) {
+        const std::string place = Place(kProtectedFolder, entry.relative);
+        if (!NameHeld(entry.name)) {  // reported once, where the name stands
+            findings.push_back(FolderFinding(place, FindingSeverity::Error, kNameNotHeld));
+        } else if (!entry.isDirectory && platform::PathExists(Join(files, entry.relative))) {
+            findings.push_back(FolderFinding(place, FindingSeverity::Error,
+                                             "the files folder brings this name too: the copy overwrites the target's "
+                                             "file before the protected files are installed"));
+        }
+    }
+}
+
+}  // namespace moravel::check_detail

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# End-to-end cases of Moravel's package check: the real program started with the check switch in a
+# package folder, its console output and exit code compared. check_cases.sh NAME runs one case.
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+# run_check STATUS SWITCH: runs the program with the one argument SWITCH; its console output goes
+# to $work/out.txt. STATUS is the exit code the check must end with.
+run_check() {
+    local expected=${1:?run_check needs the expected exit code} switch=${2:?run_check needs the switch}
+    local status=0
+    if [ "$wine_mode" = 1 ]; then
+        (cd "$work" && WINEDEBUG=-all ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" "$switch" \
+            >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
+        [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
+        tr -d '\r' <"$work/out.raw" >"$work/out.txt"
+    else
+        (cd "$work" && "$pkg/$exe_name" "$switch" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+    fi
+    echo "--- output of $switch"
+    cat "$work/out.txt"
+    if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
+    if [ "$status" -ne "$expected" ]; then fail "the check exited with status $status, expected $expected"; fi
+}
+
+# The switches that start the check: the Windows form in any case, and on Linux the long form too.
+check_switches() {
+    if [ "$wine_mode" = 1 ]; then printf '%s\n' /check /CHECK; else printf '%s\n' /check --check --Check; fi
+}
+
+# A package that uses every keyword as meant: nothing to report, and the check changes nothing
+# (the empty-folder block empties folders only when the installer starts its dialog).
+case_package_check_clean() {
+    command_file ":WIN32" ":END_MESSAGE_OFF" ":DIR" 'Software\MoravelTests\check' ":CHECK_FILE" 'bin\app.exe' \
+        ":VELM_TOOLBAR" ":EMPTY_DIR_LIST_START" "logs" ":EMPTY_DIR_LIST_END" ":REG_ENTRY" "HKEY_CURRENT_USER" \
+        'Software\MoravelTests\check' "Path" "[TARGETDIR]bin" ":DEL_START" 'bin\old.dll' ":DEL_END"
+    put pkg/files/bin/app.exe "new app"
+    put pkg/files/logs/a.log "log"
+    put pkg/NoUpdateFiles/conf/user.ini "defaults"
+    local switch
+    for switch in $(check_switches); do
+        run_check 0 "$switch"
+        expect_transcript "0 warnings, 0 errors"
+    done
+    expect_file pkg/files/logs/a.log "log"
+    [ ! -e "$MORAVEL_REGISTRY_DIR" ] || fail "the check wrote to the registry store"
+}
+
+# One trap of each kind, and the package's own problems: each on its line, the folders after them.
+case_package_check_traps() {
+    command_file $'\xEF\xBB\xBF:X64' ":CHECKFILE" 'bin\app.exe' ":X64 :WIN32" ":DIR" ":END_MESSAGE_OFF" ":REG_ENTRY" \
+        "hkey_current_user" 'Software\A' "Name" ":DEL_START" 'bin\old.dll' ':del_end' '..\outside.txt' ":DEL_END" \
+        ":EMPTY_DIR_LIST_START" "logs" ":CHECK_FILE"
+    put pkg/files/app.exe "new app"
+    put pkg/files/logs/a.log "log"
+    put pkg/NoUpdateFiles/app.exe "user's app"
+    run_check 4 /check
+    local s
+    s=$(sep)
+    expect_transcript \
+        "command.mrv:1: error: a byte-order mark hides :X64 on the first line: no reader sees it; save the file without the mark" \
+        "command.mrv:2: error: ':CHECKFILE' is no keyword that Moravel knows; the line is ignored" \
+        "command.mrv:4: error: ':X64 :WIN32' holds :WIN32 and :X64; only :WIN32 counts" \
+        "command.mrv:6: error: ':END_MESSAGE_OFF' is taken as the registry location of :DIR on line 5, not as :END_MESSAGE_OFF" \
+        "command.mrv:8: error: 'hkey_current_user' names no root key (such as HKEY_CURRENT_USER, in upper case): the value cannot be written" \
+        "command.mrv:11: error: ':DEL_START' is the value text of :REG_ENTRY on line 7, and the deletion reader also takes it as :DEL_START" \
+        "command.mrv:13: error: ':del_end' does not end the :DEL_START block of line 11 (only :DEL_END in upper case does); it is taken as a file to delete" \
+        "command.mrv:14: error: '..\\outside.txt' leaves the target folder; the run passes it over" \
+        "command.mrv:16: warning: the :EMPTY_DIR_LIST_START block has no :EMPTY_DIR_LIST_END line; it runs to the end of the file" \
+        "command.mrv:18: error: ':CHECK_FILE' is taken as a folder to empty in the :EMPTY_DIR_LIST_START block of line 16, not as :CHECK_FILE" \
+        "NoUpdateFiles${s}app.exe: error: the files folder brings this name too: the copy overwrites the target's file before the protected files are installed" \
+        "1 warnings, 10 errors"
+}
+
+# Without a command file the check refuses (as the dialog would), and says why.
+case_package_check_no_command_file() {
+    put pkg/files/app.exe "new app"
+    run_check 3 /check
+    expect_transcript "command.mrv: error: there is no command file in the package folder" "0 warnings, 1 errors"
+}
+
+name=${1:?case name}
+declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
+"case_$name"
+finish
