@@ -14,10 +14,10 @@ constexpr unsigned long kAlignRight = 0x2;    // SS_RIGHT, ES_RIGHT
 constexpr unsigned long kNoPrefix = 0x80;     // SS_NOPREFIX
 constexpr unsigned long kBorder = 0x00800000; // WS_BORDER
 
-attr_t FaceLook(const ControlState& c) { return c.enabled ? Look(Role::Dialog) : Look(Role::Disabled); }
+attr_t FaceLook(const ControlState& c) { return c.Enabled() ? Look(Role::Dialog) : Look(Role::Disabled); }
 
 std::wstring ShownText(const ControlState& c) {
-    const std::wstring wide = WideFromUtf8(c.text);
+    const std::wstring wide = WideFromUtf8(c.Text());
     if (c.tpl->kind == ControlKind::Static && (c.tpl->style & kNoPrefix) != 0) return wide;
     return WithoutAccessMarks(wide);
 }
@@ -68,8 +68,8 @@ void PaintButton(PaintContext& pc, const ControlState& c, bool focused, bool mar
     const int width = CellWidth(face);
     const int col = cells.col + std::max(0, (cells.cols - width) / 2);
     attr_t look = FaceLook(c);
-    if (focused && c.enabled) look = Look(Role::Focus);
-    if (marked && c.enabled) look |= A_BOLD;
+    if (focused && c.Enabled()) look = Look(Role::Focus);
+    if (marked && c.Enabled()) look |= A_BOLD;
     pc.canvas.Text(row, col, face, cells.cols, look);
 }
 
@@ -133,7 +133,7 @@ CursorSpot PaintEditText(Canvas& canvas, const Rect& r, EditBuffer& edit, bool f
 CursorSpot PaintEditBox(PaintContext& pc, ControlState& c, bool focused) {
     Rect r = pc.geometry.Cells(*c.tpl);
     if (!c.tpl->multiLine) r = {pc.geometry.MiddleRow(*c.tpl), r.col, 1, r.cols};
-    return PaintEditText(pc.canvas, r, c.edit, focused, c.enabled);
+    return PaintEditText(pc.canvas, r, c.edit, focused, c.Enabled());
 }
 
 int ListRows(const DialogGeometry& geometry, const ControlState& c) {
@@ -148,7 +148,7 @@ void PaintListBox(PaintContext& pc, ControlState& c, bool focused) {
         r = {r.row + 1, r.col + 1, r.rows - 2, r.cols - 2};
     }
     c.list.ScrollToCaret(r.rows);
-    c.view->Paint(pc.canvas, r, c.list, focused, c.enabled);
+    c.view->Paint(pc.canvas, r, c.list, focused, c.Enabled());
 }
 
 }  // namespace ui::terminal
