@@ -74,6 +74,19 @@ wait_gone() {
     fail "the screen still shows: $1"
     return 1
 }
+# lines_with TEXT: how many lines of the screen show TEXT.
+lines_with() { screen | grep -cF -- "$1"; }
+# wait_lines TEXT COUNT: TEXT shows on COUNT lines within 10 s (a message box carries the
+# caption of the dialog under it: the caption shows twice).
+wait_lines() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(lines_with "$1")" -eq "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "the screen never showed '$1' on $2 lines"
+    return 1
+}
 # has_line LINE: the screen holds exactly this line (trailing blanks aside).
 has_line() { screen | grep -qxF -- "$1" || fail "no such line: '$1'"; }
 lacks() { ! screen | grep -qF -- "$1" || fail "unexpected on screen: $1"; }

@@ -72,7 +72,7 @@ keys BTab Enter
 wait_for "名前=Hanako"
 wait_for "メモ=AB"
 has_line "                                          │ DEF         │"
-wait_for "─ ui_demo ─"
+wait_for "─ ui_demo ─"  # after the main dialog has ended: the executable's name
 keys Enter
 wait_exit 0
 lacks "UI Demo"
