@@ -23,14 +23,15 @@ tmux_begin() {
 
 # A hung tmux call must not hang the test.
 # pane_script PROGRAM [SETUP]: writes $work/run.sh, which the pane runs: the SETUP line, then
-# PROGRAM with run.sh's arguments in $tree under a UTF-8 xterm; afterwards its exit status goes to
+# PROGRAM with run.sh's arguments in $tree under a UTF-8 xterm (or the terminal type PANE_TERM
+# names, set for run.sh); afterwards its exit status goes to
 # $work/status and the terminal settings to $work/stty, and the pane stays open so that the screen
 # can still be read.
 pane_script() {
     cat >"$work/run.sh" <<RUN
 #!/usr/bin/env bash
 cd "$tree"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
+export TERM=\${PANE_TERM:-xterm-256color} LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
 ${2:-}
 "$1" "\$@"
 echo "exit \$?" >"$work/status"

@@ -53,9 +53,9 @@ bool Framed(const ControlState& c, const Rect& r) {
 
 }  // namespace
 
-std::wstring ButtonFace(std::wstring_view text, int cells, bool marked) {
-    const wchar_t open = marked ? L'<' : L'[';
-    const wchar_t close = marked ? L'>' : L']';
+std::wstring ButtonFace(std::wstring_view text, int cells, FaceMark mark) {
+    const wchar_t open = mark == FaceMark::Default ? L'<' : mark == FaceMark::Disabled ? L'(' : L'[';
+    const wchar_t close = mark == FaceMark::Default ? L'>' : mark == FaceMark::Disabled ? L')' : L']';
     const int textCells = CellWidth(text);
     if (textCells + 4 <= cells) return std::wstring{open, L' '} + std::wstring(text) + std::wstring{L' ', close};
     return std::wstring{open} + ClipToCells(text, std::max(cells - 2, 0)) + std::wstring{close};
@@ -64,7 +64,10 @@ std::wstring ButtonFace(std::wstring_view text, int cells, bool marked) {
 void PaintButton(PaintContext& pc, const ControlState& c, bool focused, bool marked) {
     const Rect cells = pc.geometry.Cells(*c.tpl);
     const int row = pc.geometry.MiddleRow(*c.tpl);
-    const std::wstring face = ButtonFace(ShownText(c), cells.cols, marked);
+    const FaceMark mark = !c.Enabled() && !DimsDisabled() ? FaceMark::Disabled
+                          : marked                       ? FaceMark::Default
+                                                         : FaceMark::Plain;
+    const std::wstring face = ButtonFace(ShownText(c), cells.cols, mark);
     const int width = CellWidth(face);
     const int col = cells.col + std::max(0, (cells.cols - width) / 2);
     attr_t look = FaceLook(c);

@@ -29,7 +29,12 @@ void PaintListBox(PaintContext& pc, ControlState& c, bool focused);
 // The rows a list box shows its entries in (for paging).
 int ListRows(const DialogGeometry& geometry, const ControlState& c);
 
-// The text of a button as drawn: "[ OK ]", or "< OK >" when marked, tighter when short of room.
-std::wstring ButtonFace(std::wstring_view text, int cells, bool marked);
+enum class FaceMark { Plain, Default, Disabled };
+// The text of a button as drawn: "[ OK ]", "< OK >" for the button Enter presses, "( OK )" for a
+// disabled button where the terminal cannot dim it; tighter when short of room.
+std::wstring ButtonFace(std::wstring_view text, int cells, FaceMark mark);
+inline std::wstring ButtonFace(std::wstring_view text, int cells, bool marked) {
+    return ButtonFace(text, cells, marked ? FaceMark::Default : FaceMark::Plain);
+}
 
 }  // namespace ui::terminal

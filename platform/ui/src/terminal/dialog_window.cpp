@@ -1,5 +1,7 @@
 #include "terminal/dialog_window.h"
 
+#include <algorithm>
+
 #include "terminal/canvas.h"
 #include "terminal/curses_wide.h"
 #include "terminal/dialog_geometry.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr unsigned kCommandClose = 0xF060;  // SC_CLOSE
 constexpr char kCloseText[] = "閉じる(&C)";
 
-DialogGeometry GeometryOf(const DialogTemplate& t) { return DialogGeometry(t.width, t.height, LINES, COLS); }
+DialogGeometry UnscrolledGeometry(const DialogTemplate& t) { return DialogGeometry(t.width, t.height, LINES, COLS); }
 
 // The keys of the focused control.
 std::span<const KeyBinding> KeysOf(const ControlState& c, const DialogModel& model) {
@@ -113,7 +115,8 @@ void DialogWindow::AppendSystemMenuItem(unsigned command, const std::string& utf
 
 void DialogWindow::Draw() {
     if (!visible_) return;
-    const DialogGeometry geometry = GeometryOf(template_);
+    ScrollToFocus();
+    const DialogGeometry geometry = Geometry();
     const Rect frame = geometry.Frame();
     Canvas frameCanvas(frame);
     frameCanvas.Fill(frame, Look(Role::Dialog));
@@ -214,7 +217,7 @@ void DialogWindow::Perform(Action action, const Key& key) {
 
 void DialogWindow::EditAction(ControlState& control, Action action, const Key& key) {
     EditBuffer& edit = control.edit;
-    const Rect cells = GeometryOf(template_).Cells(*control.tpl);
+    const Rect cells = Geometry().Cells(*control.tpl);
     const int page = control.tpl->multiLine ? cells.rows : 1;
     bool refused = false;
     switch (action) {
@@ -237,7 +240,7 @@ void DialogWindow::EditAction(ControlState& control, Action action, const Key& k
 }
 
 void DialogWindow::ListAction(ControlState& control, Action action) {
-    const int rows = std::max(1, ListRows(GeometryOf(template_), control));
+    const int rows = std::max(1, ListRows(Geometry(), control));
     ListModel& list = control.list;
     switch (action) {
         case Action::ItemUp: list.MoveCaret(-1, rows); break;
@@ -264,6 +267,24 @@ const ControlState* DialogWindow::Find(int controlId) const {
         if (control.tpl->id == controlId) return &control;
     }
     return nullptr;
+}
+
+DialogGeometry DialogWindow::Geometry() const {
+    DialogGeometry geometry = UnscrolledGeometry(template_);
+    geometry.ScrollBy(scroll_);
+    return geometry;
+}
+
+// A dialog taller than the screen is scrolled so that the focused control shows.
+void DialogWindow::ScrollToFocus() {
+    const DialogGeometry geometry = UnscrolledGeometry(template_);
+    int top = 0, rows = -1;
+    if (const ControlState* focused = Focused()) {
+        const Rect cells = geometry.Cells(*focused->tpl);
+        top = cells.row;
+        rows = cells.rows;
+    }
+    scroll_ = ScrollToShow(scroll_, top, rows, geometry.Frame().rows, LINES);
 }
 
 ControlState* DialogWindow::Focused() { return model_.Focus() >= 0 ? &controls_[model_.Focus()] : nullptr; }
@@ -301,8 +322,8 @@ void DialogWindow::Activate(int controlId) {
 
 void DialogWindow::OpenSystemMenu() {
     if (!template_.hasSystemMenu || systemMenu_.empty()) return;
-    const Rect frame = GeometryOf(template_).Frame();
-    const auto command = RunPopupMenu(systemMenu_, frame.row + 1, frame.col + 1);
+    const Rect frame = Geometry().Frame();
+    const auto command = RunPopupMenu(systemMenu_, std::max(0, frame.row + 1), frame.col + 1);
     if (!command) return;
     if (dialog_.OnSysCommand(*command)) return;
     if (*command == kCommandClose) {

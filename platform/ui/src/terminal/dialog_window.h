@@ -6,6 +6,7 @@
 #include "common/dialog_model.h"
 #include "terminal/control_painter.h"
 #include "terminal/control_state.h"
+#include "terminal/dialog_geometry.h"
 #include "terminal/key_bindings.h"
 #include "terminal/layer.h"
 #include "terminal/popup_menu.h"
@@ -49,6 +50,8 @@ private:
     ControlState* Find(int controlId);
     const ControlState* Find(int controlId) const;
     ControlState* Focused();
+    DialogGeometry Geometry() const;  // where the dialog is drawn now, scrolled
+    void ScrollToFocus();
 
     void HandleKey(const Key& key);
     void Perform(Action action, const Key& key);
@@ -70,6 +73,7 @@ private:
     bool visible_ = false;
     bool ended_ = false;
     bool painting_ = false;
+    int scroll_ = 0;  // rows scrolled off the top of a dialog taller than the screen
     int code_ = IDCANCEL;
     CursorSpot cursor_;
 };

@@ -18,5 +18,8 @@ enum class Role {
 
 void SetUpPalette();  // after initscr
 attr_t Look(Role role);
+// Whether a disabled control shows as such by its look alone. Terminals without colours (vt100,
+// xterm-mono) have no dim attribute either: their disabled buttons are marked in the text.
+bool DimsDisabled();
 
 }  // namespace ui::terminal
