@@ -160,11 +160,16 @@ lacks "切り替え"
 keys Escape
 wait_exit 0
 
-# --- a terminal without colours marks the disabled button in its text ----------------------
+# --- a terminal without colours: the disabled button marked in its text, edit boxes framed ---
 for term in vt100 xterm-mono; do
     PANE_TERM=$term start "disabled on $term"
     wait_for "( 対象 )"
     lacks "[ 対象 ]"
+    # The multi-line memo box is framed: rows of underlined blanks do not read as a box.
+    wait_for "│  ┌────────────────────────────────────────────┐"
+    keys Tab Tab Tab
+    type_text "ab"
+    wait_for "│  │AB "
     keys Escape
     wait_exit 0
 done

@@ -64,9 +64,9 @@ std::wstring ButtonFace(std::wstring_view text, int cells, FaceMark mark) {
 void PaintButton(PaintContext& pc, const ControlState& c, bool focused, bool marked) {
     const Rect cells = pc.geometry.Cells(*c.tpl);
     const int row = pc.geometry.MiddleRow(*c.tpl);
-    const FaceMark mark = !c.Enabled() && !DimsDisabled() ? FaceMark::Disabled
-                          : marked                       ? FaceMark::Default
-                                                         : FaceMark::Plain;
+    const FaceMark mark = !c.Enabled() && !HasColours() ? FaceMark::Disabled
+                          : marked                     ? FaceMark::Default
+                                                       : FaceMark::Plain;
     const std::wstring face = ButtonFace(ShownText(c), cells.cols, mark);
     const int width = CellWidth(face);
     const int col = cells.col + std::max(0, (cells.cols - width) / 2);
@@ -133,10 +133,25 @@ CursorSpot PaintEditText(Canvas& canvas, const Rect& r, EditBuffer& edit, bool f
     return spot;
 }
 
+namespace {
+
+bool EditFramed(const ControlState& c, const Rect& cells) {
+    return c.tpl->multiLine && !HasColours() && Framed(c, cells);
+}
+
+}  // namespace
+
+Rect EditTextRect(const DialogGeometry& geometry, const ControlState& c) {
+    const Rect r = geometry.Cells(*c.tpl);
+    if (!c.tpl->multiLine) return {geometry.MiddleRow(*c.tpl), r.col, 1, r.cols};
+    if (EditFramed(c, r)) return {r.row + 1, r.col + 1, r.rows - 2, r.cols - 2};
+    return r;
+}
+
 CursorSpot PaintEditBox(PaintContext& pc, ControlState& c, bool focused) {
-    Rect r = pc.geometry.Cells(*c.tpl);
-    if (!c.tpl->multiLine) r = {pc.geometry.MiddleRow(*c.tpl), r.col, 1, r.cols};
-    return PaintEditText(pc.canvas, r, c.edit, focused, c.Enabled());
+    const Rect cells = pc.geometry.Cells(*c.tpl);
+    if (EditFramed(c, cells)) pc.canvas.Frame(cells, FaceLook(c));
+    return PaintEditText(pc.canvas, EditTextRect(pc.geometry, c), c.edit, focused, c.Enabled());
 }
 
 int ListRows(const DialogGeometry& geometry, const ControlState& c) {

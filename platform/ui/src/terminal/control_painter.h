@@ -23,6 +23,9 @@ void PaintGroupBox(PaintContext& pc, const ControlState& c);
 void PaintIconPlaceholder(PaintContext& pc, const ControlState& c);
 // Draws the text of `edit` in `r`, scrolled to its caret; returns where the caret is when focused.
 CursorSpot PaintEditText(Canvas& canvas, const Rect& r, EditBuffer& edit, bool focused, bool enabled);
+// The cells an edit box shows its text in: the middle row of a one-line box; inside the frame of
+// a multi-line box that has one.
+Rect EditTextRect(const DialogGeometry& geometry, const ControlState& c);
 // Scrolls the edit box to its caret; returns where the caret is when the box has the focus.
 CursorSpot PaintEditBox(PaintContext& pc, ControlState& c, bool focused);
 void PaintListBox(PaintContext& pc, ControlState& c, bool focused);

@@ -217,8 +217,7 @@ void DialogWindow::Perform(Action action, const Key& key) {
 
 void DialogWindow::EditAction(ControlState& control, Action action, const Key& key) {
     EditBuffer& edit = control.edit;
-    const Rect cells = Geometry().Cells(*control.tpl);
-    const int page = control.tpl->multiLine ? cells.rows : 1;
+    const int page = EditTextRect(Geometry(), control).rows;
     bool refused = false;
     switch (action) {
         case Action::Type: refused = !edit.Type(key.ch); break;

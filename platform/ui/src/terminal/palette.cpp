@@ -35,7 +35,7 @@ void SetUpPalette() {
     for (const auto& c : kColours) init_pair(PairOf(c.role), c.fore, c.back);
 }
 
-bool DimsDisabled() { return g_colour; }
+bool HasColours() { return g_colour; }
 
 attr_t Look(Role role) {
     for (const auto& c : kColours) {
