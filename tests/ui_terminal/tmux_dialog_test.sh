@@ -144,6 +144,18 @@ wait_exit 130
 grep -q interrupted "$work/log" 2>/dev/null || fail "Ctrl-C did not reach the program"
 lacks "UI Demo"
 
+# --- arrows on a button walk its group (OK and Cancel), not the tab stops ------------------
+start "arrows in a group"
+keys Up
+wait_for "<キャンセル>"
+lacks "< 切り替え >"
+keys Down
+wait_for "< OK >"
+keys Down
+wait_for "<キャンセル>"
+keys Escape
+wait_exit 0
+
 # --- a dialog taller than the terminal scrolls to the focused control ----------------------
 # 10 rows: the dialog needs 15 even at half scale; its top shows first, the status line not.
 ROWS=10 READY="< OK >" start "taller than the screen" Taro
