@@ -23,14 +23,15 @@ tmux_begin() {
 
 # A hung tmux call must not hang the test.
 # pane_script PROGRAM [SETUP]: writes $work/run.sh, which the pane runs: the SETUP line, then
-# PROGRAM with run.sh's arguments in $tree under a UTF-8 xterm; afterwards its exit status goes to
+# PROGRAM with run.sh's arguments in $tree under a UTF-8 xterm (or the terminal type PANE_TERM
+# names, set for run.sh); afterwards its exit status goes to
 # $work/status and the terminal settings to $work/stty, and the pane stays open so that the screen
 # can still be read.
 pane_script() {
     cat >"$work/run.sh" <<RUN
 #!/usr/bin/env bash
 cd "$tree"
-export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
+export TERM=\${PANE_TERM:-xterm-256color} LANG=C.UTF-8 LC_ALL=C.UTF-8 NCURSES_NO_UTF8_ACS=1
 ${2:-}
 "$1" "\$@"
 echo "exit \$?" >"$work/status"
@@ -72,6 +73,19 @@ wait_gone() {
         sleep 0.1
     done
     fail "the screen still shows: $1"
+    return 1
+}
+# lines_with TEXT: how many lines of the screen show TEXT.
+lines_with() { screen | grep -cF -- "$1"; }
+# wait_lines TEXT COUNT: TEXT shows on COUNT lines within 10 s (a message box carries the
+# caption of the dialog under it: the caption shows twice).
+wait_lines() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(lines_with "$1")" -eq "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "the screen never showed '$1' on $2 lines"
     return 1
 }
 # has_line LINE: the screen holds exactly this line (trailing blanks aside).

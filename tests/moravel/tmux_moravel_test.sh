@@ -69,7 +69,7 @@ wait_for "│  $tree/wrong "
 keys Enter Tab
 wait_for "[ インストール先フォルダを選択する ]"
 lacks "─ フォルダーの参照 ─"
-lacks "─ moravel ─"
+[ "$(lines_with "─ Moravel ─")" -eq 1 ] || fail "a message box came up"
 # Start: the check file is missing there.
 keys Enter
 wait_for "エラー： 指定フォルダに旧バージョンが有りません"
@@ -83,7 +83,7 @@ wait_for "< インストール先フォルダを選択する >"
 pick "$tree/app"
 wait_for "│  $tree/app "
 keys Tab Enter
-wait_for "─ moravel ─"
+wait_lines "─ Moravel ─" 2
 wait_for "終了しました"
 keys Enter
 wait_exit 0

@@ -209,11 +209,38 @@ TEST_F(TerminalModels, DialogUnitsBecomeCellsCentredAndShrunkToFit) {
     EXPECT_EQ(tiny.Frame().row, 0);
 }
 
+// A dialog taller than the screen scrolls as little as shows the focused control.
+TEST_F(TerminalModels, TallDialogsScrollToTheTarget) {
+    struct Case {
+        int current, top, rows, frameRows, screenRows, scroll;
+    };
+    const Case cases[] = {
+        {5, 30, 1, 8, 10, 0},    // the dialog fits: never scrolled
+        {0, 3, 1, 15, 10, 0},    // already on the screen
+        {0, 12, 1, 15, 10, 3},   // below: its row becomes the last one
+        {4, 2, 1, 15, 10, 2},    // above: its row becomes the first one
+        {0, 8, 5, 15, 10, 3},    // a box is shown whole
+        {0, 2, 12, 15, 10, 2},   // taller than the screen: its top
+        {9, 0, -1, 15, 10, 5},   // no focus: only kept within the dialog
+        {0, 40, 1, 15, 10, 5},   // never past the dialog's bottom
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScrollToShow(c.current, c.top, c.rows, c.frameRows, c.screenRows), c.scroll)
+            << c.current << " " << c.top << " " << c.rows;
+    }
+    DialogGeometry geometry(262, 196, 40, 100);
+    const Rect before = geometry.Cells(7, 162, 55, 15);
+    geometry.ScrollBy(3);
+    EXPECT_EQ(geometry.Cells(7, 162, 55, 15).row, before.row - 3);
+    EXPECT_EQ(geometry.Frame().row + 3, DialogGeometry(262, 196, 40, 100).Frame().row);
+}
+
 TEST_F(TerminalModels, ButtonFacesMarkTheDefaultAndFitTheirCells) {
     EXPECT_EQ(ButtonFace(L"開始", 12, false), L"[ 開始 ]");
     EXPECT_EQ(ButtonFace(L"開始", 12, true), L"< 開始 >");
     EXPECT_EQ(ButtonFace(L"キャンセル", 12, false), L"[キャンセル]");
     EXPECT_EQ(ButtonFace(L"キャンセル", 9, false), L"[キャン]");
+    EXPECT_EQ(ButtonFace(L"対象", 12, FaceMark::Disabled), L"( 対象 )");
 }
 
 TEST_F(TerminalModels, KeysReachTheHookAsWindowsVirtualKeys) {

@@ -30,13 +30,15 @@ wait_exit() {
     grep -qw -- '-echo' "$work/stty" && fail "terminal left without echo"
     grep -qw -- 'icanon' "$work/stty" || fail "no terminal settings recorded"
 }
+# start SCENARIO ARGS...: the demo on a 100 x 40 xterm; ROWS and PANE_TERM change the screen.
 start() {
     scenario=$1
     shift
     tm kill-session -t test >/dev/null 2>&1
     rm -f "$work/status" "$work/stty" "$work/log"
-    tm new-session -d -s test -x 100 -y 40 "'$work/run.sh' $*" || fail "tmux did not start"
-    wait_for "準備完了"
+    tm new-session -d -s test -x 100 -y "${ROWS:-40}" "PANE_TERM=${PANE_TERM:-} '$work/run.sh' $*" ||
+        fail "tmux did not start"
+    wait_for "${READY:-準備完了}"
 }
 
 # --- the dialog as drawn; focus, typing, the default button, the result -------------------
@@ -72,7 +74,7 @@ keys BTab Enter
 wait_for "名前=Hanako"
 wait_for "メモ=AB"
 has_line "                                          │ DEF         │"
-wait_for "─ ui_demo ─"
+wait_for "─ ui_demo ─"  # after the main dialog has ended: the executable's name
 keys Enter
 wait_exit 0
 lacks "UI Demo"
@@ -141,5 +143,47 @@ keys C-c
 wait_exit 130
 grep -q interrupted "$work/log" 2>/dev/null || fail "Ctrl-C did not reach the program"
 lacks "UI Demo"
+
+# --- arrows on a button walk its group (OK and Cancel), not the tab stops ------------------
+start "arrows in a group"
+keys Up
+wait_for "<キャンセル>"
+lacks "< 切り替え >"
+keys Down
+wait_for "< OK >"
+keys Down
+wait_for "<キャンセル>"
+keys Escape
+wait_exit 0
+
+# --- a dialog taller than the terminal scrolls to the focused control ----------------------
+# 10 rows: the dialog needs 15 even at half scale; its top shows first, the status line not.
+ROWS=10 READY="< OK >" start "taller than the screen" Taro
+lacks "準備完了"
+lacks "切り替え"
+# Shift-Tab from OK: the last tab stop, 切り替え, at the bottom; the dialog scrolls up to it.
+keys BTab
+wait_for "< 切り替え >"
+lacks "UI Demo"
+# Tab round to OK: back to the top.
+keys Tab
+wait_for "< OK >"
+lacks "切り替え"
+keys Escape
+wait_exit 0
+
+# --- a terminal without colours: the disabled button marked in its text, edit boxes framed ---
+for term in vt100 xterm-mono; do
+    PANE_TERM=$term start "disabled on $term"
+    wait_for "( 対象 )"
+    lacks "[ 対象 ]"
+    # The multi-line memo box is framed: rows of underlined blanks do not read as a box.
+    wait_for "│  ┌────────────────────────────────────────────┐"
+    keys Tab Tab Tab
+    type_text "ab"
+    wait_for "│  │AB "
+    keys Escape
+    wait_exit 0
+done
 
 tmux_end "all terminal dialog checks passed"

@@ -1,6 +1,7 @@
 // The class library around the dialogs: the application object, string resources, the run.
 #include <gtest/gtest.h>
 
+#include "common/message_caption.h"
 #include "test_ids.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
@@ -15,6 +16,19 @@ TEST(Framework, StringResourcesComeFromTheEmbeddedScript) {
 TEST(Framework, TheExecutableTitleHasNoFolderAndNoExtension) {
     ui::CWinApp app;
     EXPECT_EQ(app.ExecutableTitle(), "ui_tests");
+}
+
+// Message boxes carry the main dialog's caption, not the lower-case name of a Linux executable.
+TEST(Framework, MessageBoxesAreTitledWithTheMainDialogsCaption) {
+    ui::CWinApp app;
+    EXPECT_EQ(ui::MessageBoxCaption(), "ui_tests");  // no main dialog yet
+    ui::CDialog main(IDD_TEST);
+    app.mainWindow = &main;
+    EXPECT_EQ(ui::MessageBoxCaption(), "テスト \"引用\"");
+    ui::CDialog untitled(IDD_TEST_CHILD + 100);  // no such template
+    app.mainWindow = &untitled;
+    EXPECT_EQ(ui::MessageBoxCaption(), "ui_tests");
+    app.mainWindow = nullptr;
 }
 
 TEST(Framework, RunApplicationStartsTheCurrentApplication) {

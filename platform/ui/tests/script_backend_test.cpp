@@ -131,6 +131,18 @@ TEST_F(ScriptTest, TabMovesThroughEnabledTabStopsInTemplateOrderAndWraps) {
     EXPECT_EQ(app.focusAtKey, (std::vector<int>{1, 2, 1000, 1001, 1002, 1003, 1005, 1008, 1, 2}));
 }
 
+// A control disabled while it has the focus hands it to the next tab stop (1004 is disabled, so
+// the sorted list), and Enter then presses the default button instead of nothing.
+TEST_F(ScriptTest, DisablingTheFocusedControlMovesTheFocusOn) {
+    CTestDlg dialog;
+    dialog.onClicked = [](CTestDlg& d, int id) {
+        if (id == IDC_ACTION) d.EnableControl(IDC_ACTION, false);
+    };
+    EXPECT_EQ(Run(dialog, "click 1003\nkey .\nkey ENTER\n"), ui::IDOK);
+    EXPECT_EQ(app.focusAtKey, (std::vector<int>{IDC_SORTED, IDC_SORTED}));
+    EXPECT_EQ(dialog.calls, (Lines{"init", "clicked 1003", "ok"}));
+}
+
 TEST_F(ScriptTest, AClickOnADisabledButtonDoesNothing) {
     CTestDlg dialog;
     dialog.onClicked = [](CTestDlg& d, int id) {

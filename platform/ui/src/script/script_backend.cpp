@@ -41,9 +41,9 @@ public:
         const std::string id = std::to_string(dialog.TemplateId());
         out_("dialog " + id + " open " + Quote(found->second.caption));
         dialog.AttachWindow(&window);
-        (void)dialog.OnInitDialog();  // true or false: the focus ends up on the first tab stop either way
+        const bool focusFirst = dialog.OnInitDialog();
         if (!window.Ended()) {
-            if (window.FocusedControlId() == 0) window.FocusFirstTabStop();
+            window.Model().FinishInit(focusFirst);
             (void)dialog.OnPaint();
         }
         while (!window.Ended()) {
@@ -102,13 +102,14 @@ private:
         return false;  // the script has ended: the picker is cancelled
     }
 
-    ControlState& Control(const Action& action, ScriptWindow& window) {
-        ControlState* state = window.Find(action.controlId);
-        if (state == nullptr || action.controlId == -1) {
+    // The index of the control the action names; a script naming none of the dialog's is wrong.
+    int Control(const Action& action, ScriptWindow& window) {
+        const int index = window.Model().IndexOf(action.controlId);
+        if (index < 0 || action.controlId == -1) {
             Fail(action, "dialog " + std::to_string(window.Template().id) + " has no control " +
                              std::to_string(action.controlId));
         }
-        return *state;
+        return index;
     }
 
     // WM_COMMAND from a button: OK and Cancel have hooks of their own.
@@ -125,12 +126,12 @@ private:
     void Perform(const Action& action, CDialog& dialog, ScriptWindow& window) {
         switch (action.kind) {
             case ActionKind::Click: {
-                ControlState& state = Control(action, window);
-                if (state.control->kind != ControlKind::Button) {
+                const int index = Control(action, window);
+                if (window.Model().Control(index).kind != ControlKind::Button) {
                     Fail(action, "control " + std::to_string(action.controlId) + " is not a button");
                 }
-                if (!state.enabled) return;
-                window.SetFocus(action.controlId);  // a mouse click focuses the button
+                if (!window.Model().IsEnabled(index)) return;
+                window.Model().SetFocus(index);  // a mouse click focuses the button
                 Command(dialog, action.controlId);
                 return;
             }
@@ -138,15 +139,14 @@ private:
                 KeyDown(action, dialog, window);
                 return;
             case ActionKind::Focus:
-                Control(action, window);
-                window.SetFocus(action.controlId);
+                window.Model().SetFocus(Control(action, window));
                 return;
             case ActionKind::Type: {
-                ControlState& state = Control(action, window);
-                if (state.control->kind != ControlKind::Edit) {
+                const int index = Control(action, window);
+                if (window.Model().Control(index).kind != ControlKind::Edit) {
                     Fail(action, "control " + std::to_string(action.controlId) + " is not an edit box");
                 }
-                window.SetText(action.controlId, action.text);
+                window.Model().SetText(index, action.text);
                 return;
             }
             case ActionKind::Folder:
@@ -171,28 +171,26 @@ private:
                                : action.key == KeyName::Tab    ? kKeyTab
                                                                : VirtualKeyOf(action.text);
         if (CWinApp* app = CWinApp::Current(); app != nullptr && app->PreTranslateKeyDown(virtualKey)) return;
-        ControlState* focus = window.Focused();
-        const bool focusOnEdit = focus != nullptr && focus->control->kind == ControlKind::Edit;
+        DialogModel& model = window.Model();
+        const int focus = model.Focus();
+        const bool typesIntoFocus = focus >= 0 && model.Control(focus).kind == ControlKind::Edit &&
+                                    !model.Control(focus).readOnly;
         switch (action.key) {
             case KeyName::Enter:
-                if (focus != nullptr && IsPushButton(*focus->control)) {
-                    Command(dialog, focus->control->id);
-                } else if (focusOnEdit && focus->control->wantReturn) {
-                    if (!focus->control->readOnly) window.AppendText(*focus, "\r\n");
-                } else {
-                    const int defaultId = window.DefaultButtonId();
-                    const ControlState* button = window.Find(defaultId);
-                    if (button == nullptr || button->enabled) Command(dialog, defaultId);
+                if (model.FocusWantsEnter()) {
+                    if (typesIntoFocus) window.TypeIntoFocus("\r\n");
+                } else if (const int command = model.Press(DialogKey::Enter); command != 0) {
+                    Command(dialog, command);
                 }
                 return;
             case KeyName::Escape:
-                dialog.OnCancel();
+                Command(dialog, model.Press(DialogKey::Escape));
                 return;
             case KeyName::Tab:
-                window.FocusNextTabStop();
+                model.Press(DialogKey::Tab);
                 return;
             case KeyName::Character:
-                if (focusOnEdit && !focus->control->readOnly) window.AppendText(*focus, action.text);
+                if (typesIntoFocus) window.TypeIntoFocus(action.text);
                 return;
         }
     }

@@ -1,22 +1,15 @@
 #pragma once
-// A dialog as the script backend models it: the template's controls with their texts, enabled
-// states, list items and the keyboard focus.
+// A dialog as the script backend records it: the shared dialog model, plus the entries of its
+// list boxes.
 #include <string>
 #include <vector>
 
+#include "common/dialog_model.h"
 #include "script/transcript.h"
 #include "ui/dialog_template.h"
 #include "ui/window_backend.h"
 
 namespace ui::script {
-
-struct ControlState {
-    const ControlTemplate* control = nullptr;
-    std::string text;
-    bool enabled = true;
-    bool visible = true;
-    std::vector<std::string> items;  // list boxes, in display order
-};
 
 class ScriptWindow : public WindowBackend {
 public:
@@ -29,37 +22,27 @@ public:
     void SetText(int controlId, const std::string& utf8Text) override;
     std::string GetText(int controlId) const override;
     void AddListString(int controlId, const std::string& utf8Text) override;
-    int FocusedControlId() const override;
+    int FocusedControlId() const override { return model_.FocusedId(); }
     void SetWaitCursor(bool) override {}
     void SetIcon(int) override {}
-    void AppendSystemMenuItem(unsigned command, const std::string& utf8Text) override;
+    void AppendSystemMenuItem(unsigned, const std::string&) override {}
     bool IsMinimized() const override { return false; }
     void DrawIconCentered(int) override {}
 
-    const DialogTemplate& Template() const { return dialog_; }
+    DialogModel& Model() { return model_; }
+    const DialogTemplate& Template() const { return model_.Template(); }
     bool Ended() const { return ended_; }
     int Code() const { return code_; }
 
-    ControlState* Find(int controlId);
-    const ControlState* Find(int controlId) const;
-    ControlState* Focused();
-    void SetFocus(int controlId);
-    void FocusFirstTabStop();
-    void FocusNextTabStop();
-    // The button that Enter presses when the focus is not on a push button (IDOK without one).
-    int DefaultButtonId() const;
-    // Types `utf8Text` at the end of an edit control, as the keyboard does.
-    void AppendText(ControlState& edit, const std::string& utf8Text);
+    // Types `utf8Text` at the end of the focused edit box, as the keyboard does.
+    void TypeIntoFocus(const std::string& utf8Text);
     void Dump(const LineSink& out) const;
 
 private:
-    bool CanTakeFocus(const ControlState& state) const;
-    ControlState* Lookup(int controlId, const char* operation);
-    const ControlState* Lookup(int controlId, const char* operation) const;
+    int Lookup(int controlId, const char* operation) const;
 
-    const DialogTemplate& dialog_;
-    std::vector<ControlState> controls_;
-    int focus_ = -1;  // index into controls_
+    DialogModel model_;
+    std::vector<std::vector<std::string>> items_;  // per control: list-box entries in display order
     bool ended_ = false;
     int code_ = 0;
 };

@@ -14,10 +14,10 @@ constexpr unsigned long kAlignRight = 0x2;    // SS_RIGHT, ES_RIGHT
 constexpr unsigned long kNoPrefix = 0x80;     // SS_NOPREFIX
 constexpr unsigned long kBorder = 0x00800000; // WS_BORDER
 
-attr_t FaceLook(const ControlState& c) { return c.enabled ? Look(Role::Dialog) : Look(Role::Disabled); }
+attr_t FaceLook(const ControlState& c) { return c.Enabled() ? Look(Role::Dialog) : Look(Role::Disabled); }
 
 std::wstring ShownText(const ControlState& c) {
-    const std::wstring wide = WideFromUtf8(c.text);
+    const std::wstring wide = WideFromUtf8(c.Text());
     if (c.tpl->kind == ControlKind::Static && (c.tpl->style & kNoPrefix) != 0) return wide;
     return WithoutAccessMarks(wide);
 }
@@ -53,9 +53,9 @@ bool Framed(const ControlState& c, const Rect& r) {
 
 }  // namespace
 
-std::wstring ButtonFace(std::wstring_view text, int cells, bool marked) {
-    const wchar_t open = marked ? L'<' : L'[';
-    const wchar_t close = marked ? L'>' : L']';
+std::wstring ButtonFace(std::wstring_view text, int cells, FaceMark mark) {
+    const wchar_t open = mark == FaceMark::Default ? L'<' : mark == FaceMark::Disabled ? L'(' : L'[';
+    const wchar_t close = mark == FaceMark::Default ? L'>' : mark == FaceMark::Disabled ? L')' : L']';
     const int textCells = CellWidth(text);
     if (textCells + 4 <= cells) return std::wstring{open, L' '} + std::wstring(text) + std::wstring{L' ', close};
     return std::wstring{open} + ClipToCells(text, std::max(cells - 2, 0)) + std::wstring{close};
@@ -64,12 +64,15 @@ std::wstring ButtonFace(std::wstring_view text, int cells, bool marked) {
 void PaintButton(PaintContext& pc, const ControlState& c, bool focused, bool marked) {
     const Rect cells = pc.geometry.Cells(*c.tpl);
     const int row = pc.geometry.MiddleRow(*c.tpl);
-    const std::wstring face = ButtonFace(ShownText(c), cells.cols, marked);
+    const FaceMark mark = !c.Enabled() && !HasColours() ? FaceMark::Disabled
+                          : marked                     ? FaceMark::Default
+                                                       : FaceMark::Plain;
+    const std::wstring face = ButtonFace(ShownText(c), cells.cols, mark);
     const int width = CellWidth(face);
     const int col = cells.col + std::max(0, (cells.cols - width) / 2);
     attr_t look = FaceLook(c);
-    if (focused && c.enabled) look = Look(Role::Focus);
-    if (marked && c.enabled) look |= A_BOLD;
+    if (focused && c.Enabled()) look = Look(Role::Focus);
+    if (marked && c.Enabled()) look |= A_BOLD;
     pc.canvas.Text(row, col, face, cells.cols, look);
 }
 
@@ -130,10 +133,25 @@ CursorSpot PaintEditText(Canvas& canvas, const Rect& r, EditBuffer& edit, bool f
     return spot;
 }
 
+namespace {
+
+bool EditFramed(const ControlState& c, const Rect& cells) {
+    return c.tpl->multiLine && !HasColours() && Framed(c, cells);
+}
+
+}  // namespace
+
+Rect EditTextRect(const DialogGeometry& geometry, const ControlState& c) {
+    const Rect r = geometry.Cells(*c.tpl);
+    if (!c.tpl->multiLine) return {geometry.MiddleRow(*c.tpl), r.col, 1, r.cols};
+    if (EditFramed(c, r)) return {r.row + 1, r.col + 1, r.rows - 2, r.cols - 2};
+    return r;
+}
+
 CursorSpot PaintEditBox(PaintContext& pc, ControlState& c, bool focused) {
-    Rect r = pc.geometry.Cells(*c.tpl);
-    if (!c.tpl->multiLine) r = {pc.geometry.MiddleRow(*c.tpl), r.col, 1, r.cols};
-    return PaintEditText(pc.canvas, r, c.edit, focused, c.enabled);
+    const Rect cells = pc.geometry.Cells(*c.tpl);
+    if (EditFramed(c, cells)) pc.canvas.Frame(cells, FaceLook(c));
+    return PaintEditText(pc.canvas, EditTextRect(pc.geometry, c), c.edit, focused, c.Enabled());
 }
 
 int ListRows(const DialogGeometry& geometry, const ControlState& c) {
@@ -148,7 +166,7 @@ void PaintListBox(PaintContext& pc, ControlState& c, bool focused) {
         r = {r.row + 1, r.col + 1, r.rows - 2, r.cols - 2};
     }
     c.list.ScrollToCaret(r.rows);
-    c.view->Paint(pc.canvas, r, c.list, focused, c.enabled);
+    c.view->Paint(pc.canvas, r, c.list, focused, c.Enabled());
 }
 
 }  // namespace ui::terminal

@@ -1,8 +1,10 @@
 #pragma once
-// What a dialog control holds while its dialog is open.
+// What the terminal keeps of a dialog control beside the shared dialog model: the edit box's
+// caret and selection, the list box's entries and scrolling.
 #include <memory>
 #include <string>
 
+#include "common/dialog_model.h"
 #include "terminal/edit_buffer.h"
 #include "terminal/list_model.h"
 #include "terminal/list_view.h"
@@ -11,25 +13,25 @@
 namespace ui::terminal {
 
 struct ControlState {
-    explicit ControlState(const ControlTemplate& t)
-        : tpl(&t),
-          enabled(!t.disabled),
-          text(t.text),
-          edit(EditStyle{t.multiLine, t.upperCase, t.readOnly}),
-          list(t.sorted) {
-        if (t.kind == ControlKind::Edit) edit.SetText(t.text);
-        if (t.kind == ControlKind::List) view = std::make_unique<ListView>();
+    ControlState(const DialogModel& dialog, int index)
+        : model(&dialog),
+          tpl(&dialog.Control(index)),
+          index(index),
+          edit(EditStyle{tpl->multiLine, tpl->upperCase, tpl->readOnly}),
+          list(tpl->sorted) {
+        if (tpl->kind == ControlKind::Edit) edit.SetText(dialog.Text(index));
+        if (tpl->kind == ControlKind::List) view = std::make_unique<ListView>();
     }
 
-    bool IsVisible() const { return (tpl->style & kVisibleStyle) != 0; }
-    bool IsTabStop() const { return tpl->tabStop && enabled && IsVisible(); }
+    bool Enabled() const { return model->IsEnabled(index); }
+    bool IsVisible() const { return model->IsVisible(index); }
     bool IsPushButton() const { return ui::IsPushButton(*tpl); }
+    // Buttons, static texts, group boxes (UTF-8); an edit box shows its buffer.
+    const std::string& Text() const { return model->Text(index); }
 
-    static constexpr unsigned long kVisibleStyle = 0x10000000;  // WS_VISIBLE
-
+    const DialogModel* model;
     const ControlTemplate* tpl;
-    bool enabled;
-    std::string text;  // buttons, static texts, group boxes (UTF-8)
+    int index;
     EditBuffer edit;   // edit boxes
     ListModel list;    // list boxes
     std::unique_ptr<ListView> view;

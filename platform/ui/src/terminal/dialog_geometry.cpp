@@ -54,6 +54,21 @@ Rect DialogGeometry::Cells(int x, int y, int width, int height) const {
     return {top, left, bottom - top, right - left};
 }
 
+void DialogGeometry::ScrollBy(int rows) {
+    frame_.row -= rows;
+    client_.row -= rows;
+}
+
+int ScrollToShow(int current, int targetTop, int targetRows, int frameRows, int screenRows) {
+    if (frameRows <= screenRows) return 0;
+    int scroll = current;
+    if (targetRows >= 0) {
+        if (targetTop + targetRows - scroll > screenRows) scroll = targetTop + targetRows - screenRows;
+        if (targetTop < scroll) scroll = targetTop;
+    }
+    return std::clamp(scroll, 0, frameRows - screenRows);
+}
+
 int DialogGeometry::MiddleRow(const ControlTemplate& control) const {
     return Row(control.y + control.height / 2);
 }

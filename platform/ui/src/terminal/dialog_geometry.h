@@ -26,10 +26,19 @@ public:
     // The row of a one-line control: the middle of its rectangle.
     int MiddleRow(const ControlTemplate& control) const;
 
+    // Moves the whole dialog up by `rows`: a dialog taller than the screen scrolled.
+    void ScrollBy(int rows);
+
 private:
     int numX_, denX_, numY_, denY_;  // cells = units * num / den
     Rect frame_;
     Rect client_;
 };
+
+// How many rows a dialog `frameRows` tall, drawn from the top of a screen `screenRows` tall, is
+// scrolled up so that the rows [targetTop, targetTop + targetRows) of the unscrolled screen show,
+// moving as little as possible from `current` (the top of a target taller than the screen shows).
+// 0 when the dialog fits; a negative targetRows only keeps `current` within range.
+int ScrollToShow(int current, int targetTop, int targetRows, int frameRows, int screenRows);
 
 }  // namespace ui::terminal

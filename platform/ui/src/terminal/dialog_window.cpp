@@ -1,5 +1,7 @@
 #include "terminal/dialog_window.h"
 
+#include <algorithm>
+
 #include "terminal/canvas.h"
 #include "terminal/curses_wide.h"
 #include "terminal/dialog_geometry.h"
@@ -16,12 +18,13 @@ namespace {
 constexpr unsigned kCommandClose = 0xF060;  // SC_CLOSE
 constexpr char kCloseText[] = "閉じる(&C)";
 
-DialogGeometry GeometryOf(const DialogTemplate& t) { return DialogGeometry(t.width, t.height, LINES, COLS); }
+DialogGeometry UnscrolledGeometry(const DialogTemplate& t) { return DialogGeometry(t.width, t.height, LINES, COLS); }
 
-std::span<const KeyBinding> KeysOf(const ControlState& c) {
+// The keys of the focused control.
+std::span<const KeyBinding> KeysOf(const ControlState& c, const DialogModel& model) {
     switch (c.tpl->kind) {
         case ControlKind::Button: return kButtonKeys;
-        case ControlKind::Edit: return c.tpl->multiLine && c.tpl->wantReturn ? kNewLineEditKeys : kEditKeys;
+        case ControlKind::Edit: return model.FocusWantsEnter() ? kNewLineEditKeys : kEditKeys;
         case ControlKind::List: return kListKeys;
         default: return {};
     }
@@ -30,9 +33,9 @@ std::span<const KeyBinding> KeysOf(const ControlState& c) {
 }  // namespace
 
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate)
-    : dialog_(dialog), template_(dialogTemplate) {
+    : dialog_(dialog), template_(dialogTemplate), model_(template_) {
     controls_.reserve(template_.controls.size());
-    for (const auto& control : template_.controls) controls_.emplace_back(control);
+    for (int i = 0; i < model_.Count(); ++i) controls_.emplace_back(model_, i);
     if (template_.hasSystemMenu) systemMenu_.push_back({kCommandClose, kCloseText, false});
 }
 
@@ -42,7 +45,9 @@ int DialogWindow::RunModal() {
     if (!OpenLayer(*this)) return -1;
     dialog_.AttachWindow(this);
     // Shown only after initialisation, as Windows does: a message box from OnInitDialog stands alone.
-    if (dialog_.OnInitDialog() || focus_ < 0) FocusFirst();
+    const int before = model_.Focus();
+    model_.FinishInit(dialog_.OnInitDialog());
+    SelectIfFocusMoved(before);
     visible_ = true;
     RunModalLoop([this] { return ended_; }, [this](const Key& key) { HandleKey(key); });
     visible_ = false;
@@ -64,35 +69,27 @@ void DialogWindow::End(int code) {
 void DialogWindow::Enable(int controlId, bool enable) {
     ControlState* control = Find(controlId);
     if (control == nullptr) return;
-    control->enabled = enable;
-    // A disabled control cannot keep the keyboard focus.
-    if (!enable && Focused() == control) MoveFocus(+1);
-    if (!enable && Focused() == control) focus_ = -1;
+    const int before = model_.Focus();
+    model_.Enable(control->index, enable);
+    SelectIfFocusMoved(before);
 }
 
 bool DialogWindow::IsEnabled(int controlId) const {
     const ControlState* control = Find(controlId);
-    return control != nullptr && control->enabled;
+    return control != nullptr && control->Enabled();
 }
 
 void DialogWindow::SetText(int controlId, const std::string& utf8Text) {
     ControlState* control = Find(controlId);
     if (control == nullptr) return;
-    if (control->tpl->kind == ControlKind::Edit) {
-        control->edit.SetText(utf8Text);
-    } else {
-        control->text = utf8Text;
-    }
+    model_.SetText(control->index, utf8Text);
+    if (control->tpl->kind == ControlKind::Edit) control->edit.SetText(model_.Text(control->index));
 }
 
 std::string DialogWindow::GetText(int controlId) const {
     const ControlState* control = Find(controlId);
-    if (control == nullptr) return {};
-    switch (control->tpl->kind) {
-        case ControlKind::Edit: return control->edit.Text();
-        case ControlKind::List: return {};  // a list box has no window text
-        default: return control->text;
-    }
+    if (control == nullptr || control->tpl->kind == ControlKind::List) return {};  // a list box has no window text
+    return control->Text();
 }
 
 void DialogWindow::AddListString(int controlId, const std::string& utf8Text) {
@@ -103,8 +100,8 @@ void DialogWindow::AddListString(int controlId, const std::string& utf8Text) {
 
 int DialogWindow::FocusedControlId() const {
     // While a box or another dialog is open over this one, none of its controls has the focus.
-    if (focus_ < 0 || !visible_ || !IsTopLayer(*this)) return 0;
-    return controls_[focus_].tpl->id;
+    if (!visible_ || !IsTopLayer(*this)) return 0;
+    return model_.FocusedId();
 }
 
 void DialogWindow::SetWaitCursor(bool on) { SetBusy(on); }
@@ -118,7 +115,8 @@ void DialogWindow::AppendSystemMenuItem(unsigned command, const std::string& utf
 
 void DialogWindow::Draw() {
     if (!visible_) return;
-    const DialogGeometry geometry = GeometryOf(template_);
+    ScrollToFocus();
+    const DialogGeometry geometry = Geometry();
     const Rect frame = geometry.Frame();
     Canvas frameCanvas(frame);
     frameCanvas.Fill(frame, Look(Role::Dialog));
@@ -136,11 +134,11 @@ void DialogWindow::Draw() {
 
     Canvas client(geometry.Client());
     PaintContext pc{client, geometry};
-    const int marked = MarkedButton();
+    const int marked = model_.MarkedButtonId();
     cursor_ = {};
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         ControlState& control = controls_[i];
-        const bool focused = static_cast<int>(i) == focus_;
+        const bool focused = static_cast<int>(i) == model_.Focus();
         if (!control.IsVisible()) continue;
         switch (control.tpl->kind) {
             case ControlKind::Button:
@@ -175,8 +173,8 @@ void DialogWindow::HandleKey(const Key& key) {
     if (ended_) return;
 
     Action action = Action::None;
-    if (ControlState* focused = Focused(); focused != nullptr && focused->enabled) {
-        action = ActionFor(KeysOf(*focused), key.name);
+    if (ControlState* focused = Focused(); focused != nullptr && focused->Enabled()) {
+        action = ActionFor(KeysOf(*focused, model_), key.name);
     }
     if (action == Action::None) action = ActionFor(kDialogKeys, key.name);
     Perform(action, key);
@@ -186,16 +184,18 @@ void DialogWindow::Perform(Action action, const Key& key) {
     ControlState* focused = Focused();
     switch (action) {
         case Action::None: return;
-        case Action::NextControl: MoveFocus(+1); return;
-        case Action::PreviousControl: MoveFocus(-1); return;
-        case Action::Cancel: dialog_.OnCancel(); return;
+        case Action::NextControl: PressDialogKey(DialogKey::Tab); return;
+        case Action::PreviousControl: PressDialogKey(DialogKey::BackTab); return;
+        case Action::NextInGroup: PressDialogKey(DialogKey::Down); return;
+        case Action::PreviousInGroup: PressDialogKey(DialogKey::Up); return;
+        case Action::Cancel: Activate(PressDialogKey(DialogKey::Escape)); return;
         case Action::SystemMenu: OpenSystemMenu(); return;
         case Action::Enter:
-            // Enter presses the focused push button, or else the default one.
-            if (focused != nullptr && focused->IsPushButton()) {
-                PressButton(focused->tpl->id);
+            // The focused push button, else the default one; a disabled default button beeps.
+            if (const int command = PressDialogKey(DialogKey::Enter); command != 0) {
+                Activate(command);
             } else {
-                PressDefault();
+                beep();
             }
             return;
         case Action::Press:
@@ -217,8 +217,7 @@ void DialogWindow::Perform(Action action, const Key& key) {
 
 void DialogWindow::EditAction(ControlState& control, Action action, const Key& key) {
     EditBuffer& edit = control.edit;
-    const Rect cells = GeometryOf(template_).Cells(*control.tpl);
-    const int page = control.tpl->multiLine ? cells.rows : 1;
+    const int page = EditTextRect(Geometry(), control).rows;
     bool refused = false;
     switch (action) {
         case Action::Type: refused = !edit.Type(key.ch); break;
@@ -236,10 +235,11 @@ void DialogWindow::EditAction(ControlState& control, Action action, const Key& k
         default: break;
     }
     if (refused && edit.Style().readOnly) beep();
+    model_.SetText(control.index, edit.Text());
 }
 
 void DialogWindow::ListAction(ControlState& control, Action action) {
-    const int rows = std::max(1, ListRows(GeometryOf(template_), control));
+    const int rows = std::max(1, ListRows(Geometry(), control));
     ListModel& list = control.list;
     switch (action) {
         case Action::ItemUp: list.MoveCaret(-1, rows); break;
@@ -268,63 +268,45 @@ const ControlState* DialogWindow::Find(int controlId) const {
     return nullptr;
 }
 
-ControlState* DialogWindow::Focused() { return focus_ >= 0 ? &controls_[focus_] : nullptr; }
+DialogGeometry DialogWindow::Geometry() const {
+    DialogGeometry geometry = UnscrolledGeometry(template_);
+    geometry.ScrollBy(scroll_);
+    return geometry;
+}
 
-void DialogWindow::FocusFirst() {
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (controls_[i].IsTabStop()) {
-            SetFocusIndex(static_cast<int>(i));
-            return;
-        }
+// A dialog taller than the screen is scrolled so that the focused control shows.
+void DialogWindow::ScrollToFocus() {
+    const DialogGeometry geometry = UnscrolledGeometry(template_);
+    int top = 0, rows = -1;
+    if (const ControlState* focused = Focused()) {
+        const Rect cells = geometry.Cells(*focused->tpl);
+        top = cells.row;
+        rows = cells.rows;
     }
+    scroll_ = ScrollToShow(scroll_, top, rows, geometry.Frame().rows, LINES);
 }
 
-void DialogWindow::MoveFocus(int step) {
-    const int count = static_cast<int>(controls_.size());
-    if (count == 0) return;
-    int index = focus_ < 0 ? (step > 0 ? -1 : 0) : focus_;
-    for (int tried = 0; tried < count; ++tried) {
-        index = (index + step + count) % count;
-        if (controls_[index].IsTabStop()) {
-            SetFocusIndex(index);
-            return;
-        }
+ControlState* DialogWindow::Focused() { return model_.Focus() >= 0 ? &controls_[model_.Focus()] : nullptr; }
+
+int DialogWindow::PressDialogKey(DialogKey key) {
+    const int before = model_.Focus();
+    const int command = model_.Press(key);
+    SelectIfFocusMoved(before);
+    return command;
+}
+
+// An edit box reached from the keyboard has its whole text selected, so typing replaces it.
+void DialogWindow::SelectIfFocusMoved(int before) {
+    ControlState* focused = Focused();
+    if (focused != nullptr && focused->index != before && focused->tpl->kind == ControlKind::Edit) {
+        focused->edit.SelectAll();
     }
-}
-
-void DialogWindow::SetFocusIndex(int index) {
-    focus_ = index;
-    // An edit box reached from the keyboard has its whole text selected, so typing replaces it.
-    if (controls_[index].tpl->kind == ControlKind::Edit) controls_[index].edit.SelectAll();
-}
-
-int DialogWindow::DefaultButtonId() const {
-    for (const auto& control : controls_) {
-        if (control.IsPushButton() && control.tpl->isDefault) return control.tpl->id;
-    }
-    return IDOK;
-}
-
-int DialogWindow::MarkedButton() const {
-    if (focus_ >= 0 && controls_[focus_].IsPushButton()) return controls_[focus_].tpl->id;
-    const ControlState* control = Find(DefaultButtonId());
-    return control != nullptr && control->IsPushButton() ? control->tpl->id : 0;
 }
 
 void DialogWindow::PressButton(int controlId) {
     const ControlState* control = Find(controlId);
-    if (control == nullptr || !control->enabled) return;  // a disabled button does nothing
+    if (control == nullptr || !control->Enabled()) return;  // a disabled button does nothing
     Activate(controlId);
-}
-
-void DialogWindow::PressDefault() {
-    const int id = DefaultButtonId();
-    const ControlState* control = Find(id);
-    if (control != nullptr && !control->enabled) {
-        beep();
-        return;
-    }
-    Activate(id);
 }
 
 void DialogWindow::Activate(int controlId) {
@@ -339,14 +321,14 @@ void DialogWindow::Activate(int controlId) {
 
 void DialogWindow::OpenSystemMenu() {
     if (!template_.hasSystemMenu || systemMenu_.empty()) return;
-    const Rect frame = GeometryOf(template_).Frame();
-    const auto command = RunPopupMenu(systemMenu_, frame.row + 1, frame.col + 1);
+    const Rect frame = Geometry().Frame();
+    const auto command = RunPopupMenu(systemMenu_, std::max(0, frame.row + 1), frame.col + 1);
     if (!command) return;
     if (dialog_.OnSysCommand(*command)) return;
     if (*command == kCommandClose) {
         // Closing is cancelling, unless the Cancel button is there and disabled (as on Windows).
         const ControlState* cancel = Find(IDCANCEL);
-        if (cancel == nullptr || cancel->enabled) dialog_.OnCancel();
+        if (cancel == nullptr || cancel->Enabled()) dialog_.OnCancel();
     }
 }
 

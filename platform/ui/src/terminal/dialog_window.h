@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/dialog_model.h"
 #include "terminal/control_painter.h"
 #include "terminal/control_state.h"
+#include "terminal/dialog_geometry.h"
 #include "terminal/key_bindings.h"
 #include "terminal/layer.h"
 #include "terminal/popup_menu.h"
@@ -48,29 +50,30 @@ private:
     ControlState* Find(int controlId);
     const ControlState* Find(int controlId) const;
     ControlState* Focused();
-    int MarkedButton() const;
-    int DefaultButtonId() const;
+    DialogGeometry Geometry() const;  // where the dialog is drawn now, scrolled
+    void ScrollToFocus();
 
     void HandleKey(const Key& key);
     void Perform(Action action, const Key& key);
     void EditAction(ControlState& control, Action action, const Key& key);
     void ListAction(ControlState& control, Action action);
-    void FocusFirst();
-    void MoveFocus(int step);
-    void SetFocusIndex(int index);
+    // A dialog key through the model; an edit box that the key brings the focus to has its text
+    // selected, as on Windows.
+    int PressDialogKey(DialogKey key);
+    void SelectIfFocusMoved(int before);
     void PressButton(int controlId);
-    void PressDefault();
     void Activate(int controlId);
     void OpenSystemMenu();
 
     CDialog& dialog_;
     DialogTemplate template_;
-    std::vector<ControlState> controls_;
+    DialogModel model_;  // over template_
+    std::vector<ControlState> controls_;  // in template order, as the model's
     std::vector<MenuEntry> systemMenu_;
-    int focus_ = -1;  // index into controls_
     bool visible_ = false;
     bool ended_ = false;
     bool painting_ = false;
+    int scroll_ = 0;  // rows scrolled off the top of a dialog taller than the screen
     int code_ = IDCANCEL;
     CursorSpot cursor_;
 };

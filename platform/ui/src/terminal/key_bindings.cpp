@@ -13,14 +13,15 @@ constexpr KeyBinding kDialog[] = {
     {KeyName::Escape, Action::Cancel},
     {KeyName::AltSpace, Action::SystemMenu},
     {KeyName::Enter, Action::Enter},
+    // Arrows that the focused control has no use for walk its group.
+    {KeyName::Left, Action::PreviousInGroup},
+    {KeyName::Up, Action::PreviousInGroup},
+    {KeyName::Right, Action::NextInGroup},
+    {KeyName::Down, Action::NextInGroup},
 };
 
 constexpr KeyBinding kButton[] = {
     {KeyName::Space, Action::Press},
-    {KeyName::Left, Action::PreviousControl},
-    {KeyName::Up, Action::PreviousControl},
-    {KeyName::Right, Action::NextControl},
-    {KeyName::Down, Action::NextControl},
 };
 
 constexpr std::array<KeyBinding, 12> kEdit = {{

@@ -10,7 +10,7 @@ namespace ui::terminal {
 enum class Action {
     None,
     // dialog
-    NextControl, PreviousControl, Cancel, SystemMenu, Enter,
+    NextControl, PreviousControl, NextInGroup, PreviousInGroup, Cancel, SystemMenu, Enter,
     // buttons
     Press,
     // edit boxes

@@ -1,6 +1,6 @@
 #pragma once
-// ShowMessage in the terminal: a centred box with the executable's name as caption, the text,
-// and one OK button that Enter, Space or Escape presses.
+// ShowMessage in the terminal: a centred box with the program's caption (MessageBoxCaption), the
+// text, and one OK button that Enter, Space or Escape presses.
 #include <string_view>
 
 #include "ui/common_dialogs.h"

@@ -35,6 +35,8 @@ void SetUpPalette() {
     for (const auto& c : kColours) init_pair(PairOf(c.role), c.fore, c.back);
 }
 
+bool HasColours() { return g_colour; }
+
 attr_t Look(Role role) {
     for (const auto& c : kColours) {
         if (c.role != role) continue;

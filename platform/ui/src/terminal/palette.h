@@ -18,5 +18,9 @@ enum class Role {
 
 void SetUpPalette();  // after initscr
 attr_t Look(Role role);
+// Whether the terminal has colours. Those without (vt100, xterm-mono) have no dim attribute
+// either: their disabled buttons are marked in the text, and their edit boxes are framed, as rows
+// of underlined blanks do not read as a box.
+bool HasColours();
 
 }  // namespace ui::terminal

@@ -1,6 +1,7 @@
 // The dialog backend of Linux: every dialog, message box and picker drawn in the terminal.
 #include <cstdio>
 
+#include "common/message_caption.h"
 #include "terminal/dialog_window.h"
 #include "terminal/message_box.h"
 #include "terminal/path_browser.h"
@@ -27,8 +28,7 @@ public:
     }
 
     void ShowMessage(std::string_view utf8Text, MessageIcon icon) override {
-        const CWinApp* app = CWinApp::Current();
-        terminal::RunMessageBox(app != nullptr ? app->ExecutableTitle() : std::string(), utf8Text, icon);
+        terminal::RunMessageBox(MessageBoxCaption(), utf8Text, icon);
     }
 
     bool PickFolder(std::string_view utf8Title, std::string& ansiPath) override {
