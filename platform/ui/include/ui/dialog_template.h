@@ -29,6 +29,8 @@ struct ControlTemplate {
     bool readOnly = false;       // ES_READONLY
     bool sorted = false;         // LBS_SORT
     bool disabled = false;       // WS_DISABLED
+
+    bool operator==(const ControlTemplate&) const = default;
 };
 
 // A plain or default push button (not a check box or radio button): Enter presses it while it has
@@ -47,11 +49,15 @@ struct DialogTemplate {
     unsigned long exStyle = 0;
     bool hasSystemMenu = false;  // WS_SYSMENU
     std::vector<ControlTemplate> controls;  // template (= tab) order
+
+    bool operator==(const DialogTemplate&) const = default;
 };
 
 struct ResourceScript {
     std::map<int, DialogTemplate> dialogs;
     std::map<int, std::string> strings;  // STRINGTABLE, UTF-8
+
+    bool operator==(const ResourceScript&) const = default;
 };
 
 // Reads the dialogs (RT_DIALOG) and string tables (RT_STRING) of a compiled resource file

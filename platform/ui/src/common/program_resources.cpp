@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "common/program_resources.h"
 #include "ui/dialog_template.h"
 
 namespace ui {
@@ -16,7 +17,7 @@ std::vector<std::span<const std::uint8_t>>& Registered() {
 
 ResourceScript Load() {
     ResourceScript all;
-    for (const auto& file : Registered()) {
+    for (const auto& file : EmbeddedResourceFiles()) {
         ResourceScript one;
         std::string error;
         if (!ReadCompiledResources(file, one, error)) {
@@ -32,6 +33,8 @@ ResourceScript Load() {
 }
 
 }  // namespace
+
+const std::vector<std::span<const std::uint8_t>>& EmbeddedResourceFiles() { return Registered(); }
 
 void RegisterEmbeddedResources(const std::uint8_t* resFile, std::size_t size) {
     Registered().emplace_back(resFile, size);
