@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Moravel in the terminal, inside a private tmux server: the real dialog read with capture-pane
 # and driven with send-keys (the browse button, the folder browser, the check-file refusal, Enter
-# on the browse button, Start, the end message, Escape).
+# on the browse button, Start, the end message, Escape, the processor-width notice).
 # Usage: tmux_moravel_test.sh MORAVEL WORK_DIR
 set -u
 moravel=$1
@@ -97,5 +97,12 @@ keys Escape
 wait_exit 1
 lacks "終了しました"
 [ -e "$tree/app/bin" ] && fail "Escape ran the upgrade"
+
+# --- a package for 32-bit systems only: the processor-width notice is read whole -------------
+printf ':CHECK_FILE\r\napp.exe\r\n' >"$pkg/command.mrv"
+start "width notice"
+wait_for "ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です"
+keys Escape
+wait_exit 1
 
 tmux_end "passed"

@@ -2,6 +2,10 @@
 #ifndef TEST_IDS_H
 #define TEST_IDS_H
 
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
 #define IDD_TEST            200
 #define IDD_TEST_OTHER_DEFAULT 0xC9
 #define IDD_TEST_CHILD      202

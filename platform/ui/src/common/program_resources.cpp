@@ -1,27 +1,28 @@
-// The running program's resource script, embedded at build time and parsed on first use.
+// The running program's compiled resources, embedded at build time and read on first use.
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
+#include <span>
 #include <vector>
 
+#include "common/program_resources.h"
 #include "ui/dialog_template.h"
 
 namespace ui {
 namespace {
 
-std::vector<std::pair<const char*, const char*>>& Registered() {
-    static std::vector<std::pair<const char*, const char*>> scripts;
-    return scripts;
+std::vector<std::span<const std::uint8_t>>& Registered() {
+    static std::vector<std::span<const std::uint8_t>> files;
+    return files;
 }
 
 ResourceScript Load() {
     ResourceScript all;
-    for (const auto& [ids, script] : Registered()) {
+    for (const auto& file : EmbeddedResourceFiles()) {
         ResourceScript one;
         std::string error;
-        if (!ParseResourceScript(ids, script, one, error)) {
-            // The script is part of the program: a fault here is a build fault, not a user's.
-            std::fprintf(stderr, "resource script: %s\n", error.c_str());
+        if (!ReadCompiledResources(file, one, error)) {
+            // The resources are part of the program: a fault here is a build fault, not a user's.
+            std::fprintf(stderr, "compiled resources: %s\n", error.c_str());
             std::fflush(nullptr);
             std::_Exit(2);
         }
@@ -33,8 +34,10 @@ ResourceScript Load() {
 
 }  // namespace
 
-void RegisterEmbeddedResources(const char* idsHeader, const char* script) {
-    Registered().emplace_back(idsHeader, script);
+const std::vector<std::span<const std::uint8_t>>& EmbeddedResourceFiles() { return Registered(); }
+
+void RegisterEmbeddedResources(const std::uint8_t* resFile, std::size_t size) {
+    Registered().emplace_back(resFile, size);
 }
 
 const ResourceScript& ProgramResources() {

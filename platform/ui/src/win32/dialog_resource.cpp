@@ -1,6 +1,10 @@
 #include "win32/dialog_resource.h"
 
+#include <cstdint>
 #include <cstring>
+#include <span>
+
+#include "common/dialog_template_binary.h"
 
 namespace ui::win32 {
 
@@ -17,11 +21,7 @@ bool LoadDialogResource(int templateId, DialogResource& out) {
     auto* bytes = reinterpret_cast<unsigned char*>(out.bytes.data());
     std::memcpy(bytes, data, size);
 
-    // DIALOGEX templates start with version 1 and signature 0xFFFF; their style follows the
-    // help id and the extended style.
-    WORD head[2];
-    std::memcpy(head, bytes, sizeof head);
-    const std::size_t styleOffset = (head[0] == 1 && head[1] == 0xFFFF) ? 12 : 0;
+    const std::size_t styleOffset = res::DialogStyleOffset(std::span<const std::uint8_t>(bytes, size));
     if (styleOffset + sizeof(DWORD) > size) return false;
     DWORD style;
     std::memcpy(&style, bytes + styleOffset, sizeof style);
