@@ -1,11 +1,13 @@
 #include "moravel_app.h"
 
 #include "moravel_dlg.h"
+#include "registry_entries.h"
 
 CMoravelApp theApp;
 
 bool CMoravelApp::InitInstance() {
     ui::CWinApp::InitInstance();
+    moravel::UseMoravelRegistryStore();
     CMoravelDlg dialog;
     mainWindow = &dialog;
     // A dialog that cannot be shown at all has changed nothing.

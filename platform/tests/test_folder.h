@@ -21,7 +21,7 @@ public:
         static std::atomic<unsigned> counter{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         root_ = std::filesystem::temp_directory_path() /
-                ("moravel-platform-tests-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+                ("platform-layer-tests-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(root_);
         path_ = root_.string();
     }
