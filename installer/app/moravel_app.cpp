@@ -1,6 +1,7 @@
 #include "moravel_app.h"
 
 #include "moravel_dlg.h"
+#include "preview_command.h"
 #include "registry_entries.h"
 
 CMoravelApp theApp;
@@ -8,6 +9,9 @@ CMoravelApp theApp;
 bool CMoravelApp::InitInstance() {
     ui::CWinApp::InitInstance();
     moravel::UseMoravelRegistryStore();
+    if (RunPreviewCommand(CommandLine(), exitCode)) {
+        return false;  // printed instead of shown
+    }
     CMoravelDlg dialog;
     mainWindow = &dialog;
     // A dialog that cannot be shown at all has changed nothing.
