@@ -18,13 +18,12 @@ public:
     explicit LineCursor(const std::vector<std::string>& lines) : lines_(lines) {}
     // Next line; false (with `line` empty) at the end of the file.
     bool Next(std::string& line) {
-        if (next_ >= lines_.size()) {
-            line.clear();
-            return false;
-        }
-        line = lines_[next_++];
-        return true;
+        const std::string* next = Next();
+        line = next != nullptr ? *next : std::string();
+        return next != nullptr;
     }
+    // The same without a copy; null at the end of the file.
+    const std::string* Next() { return next_ < lines_.size() ? &lines_[next_++] : nullptr; }
 
 private:
     const std::vector<std::string>& lines_;
@@ -35,12 +34,11 @@ private:
 // upper-cased), which ends the block and is not part of it; or to the end of the file.
 std::vector<std::string> ReadBlock(LineCursor& cursor, std::string_view endMark) {
     std::vector<std::string> block;
-    std::string line;
-    while (cursor.Next(line)) {
-        if (platform::FindString(line, endMark) != platform::npos) {
+    while (const std::string* line = cursor.Next()) {
+        if (platform::FindString(*line, endMark) != platform::npos) {
             break;
         }
-        block.push_back(line);
+        block.push_back(*line);
     }
     return block;
 }
@@ -49,11 +47,10 @@ std::vector<std::string> ReadBlock(LineCursor& cursor, std::string_view endMark)
 // data lines from the cursor, so they are never keyword lines to this reader.
 template <typename OnKeywordLine>
 void ScanKeywordLines(LineCursor& cursor, OnKeywordLine onKeywordLine) {
-    std::string line;
-    while (cursor.Next(line)) {
-        platform::MakeUpper(line);
-        if (!line.empty() && line[0] == ':') {
-            onKeywordLine(line);
+    while (const std::string* line = cursor.Next()) {
+        // Upper-casing leaves the leading ':' as it is: only keyword lines need it.
+        if (!line->empty() && (*line)[0] == ':') {
+            onKeywordLine(platform::ToUpper(*line));
         }
     }
 }
@@ -113,15 +110,21 @@ bool LineHasKeyword(std::string_view upperLine, std::string_view keyword) {
     return !upperLine.empty() && upperLine[0] == ':' && platform::FindString(upperLine, keyword) != platform::npos;
 }
 
-CommandFile ParseCommandFile(const std::vector<std::string>& lines) {
+CommandFile ParseCommandFile(const std::vector<std::string>& lines, unsigned readers) {
     CommandFile file;
-    ReadMainKeywords(lines, file);
-    ReadRegistryEntries(lines, file);
-    ReadDeletionBlocks(lines, file);
+    if ((readers & kMainReader) != 0) {
+        ReadMainKeywords(lines, file);
+    }
+    if ((readers & kRegistryReader) != 0) {
+        ReadRegistryEntries(lines, file);
+    }
+    if ((readers & kDeletionReader) != 0) {
+        ReadDeletionBlocks(lines, file);
+    }
     return file;
 }
 
-bool ReadCommandFile(const std::string& path, CommandFile& file) {
+bool ReadCommandFile(const std::string& path, CommandFile& file, unsigned readers) {
     file = CommandFile();
     platform::TextFile text;
     if (!text.OpenForRead(path)) {
@@ -133,7 +136,7 @@ bool ReadCommandFile(const std::string& path, CommandFile& file) {
         lines.push_back(line);
     }
     text.Close();
-    file = ParseCommandFile(lines);
+    file = ParseCommandFile(lines, readers);
     return true;
 }
 

@@ -42,12 +42,22 @@ std::string CommandFilePath(const std::string& packageFolder);
 // anywhere. `upperLine` is the line already upper-cased.
 bool LineHasKeyword(std::string_view upperLine, std::string_view keyword);
 
-// The value of a command file whose lines (as text mode delivers them, line ends cut) are `lines`.
-CommandFile ParseCommandFile(const std::vector<std::string>& lines);
+// The readers to run, or'ed: a step that needs one part of the file does not pay for the others
+// (each reader scans every line, and lines may be megabytes long).
+enum CommandFileReader : unsigned {
+    kMainReader = 1u,
+    kRegistryReader = 2u,
+    kDeletionReader = 4u,
+    kEveryReader = 7u,
+};
+
+// The value of a command file whose lines (as text mode delivers them, line ends cut) are `lines`;
+// the parts of readers not asked for stay empty.
+CommandFile ParseCommandFile(const std::vector<std::string>& lines, unsigned readers = kEveryReader);
 
 // Reads the command file at `path` (Ctrl-Z ends it). False, with `file` reset, when it cannot be
 // opened.
-bool ReadCommandFile(const std::string& path, CommandFile& file);
+bool ReadCommandFile(const std::string& path, CommandFile& file, unsigned readers = kEveryReader);
 
 // Deletes the plain files directly in `folder`, a subfolder of the package's `filesFolder`;
 // subfolders, their contents and the folder stay. Nothing happens when the folder is missing; a

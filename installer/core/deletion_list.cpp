@@ -21,7 +21,7 @@ void ApplyDeletionList(const CommandFile& file, const std::string& targetFolder,
 bool ApplyDeletionList(const std::string& commandFilePath, const std::string& targetFolder,
                        std::vector<std::string>& undeleted) {
     CommandFile file;
-    if (!ReadCommandFile(commandFilePath, file)) {
+    if (!ReadCommandFile(commandFilePath, file, kDeletionReader)) {
         return false;
     }
     ApplyDeletionList(file, targetFolder, undeleted);

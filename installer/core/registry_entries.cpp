@@ -80,7 +80,7 @@ void ApplyRegistryEntries(const CommandFile& file, const std::string& targetFold
 bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
                           const MessageSink& showMessage) {
     CommandFile file;
-    if (!ReadCommandFile(commandFilePath, file)) {
+    if (!ReadCommandFile(commandFilePath, file, kRegistryReader)) {
         return false;
     }
     ApplyRegistryEntries(file, targetFolder, showMessage);

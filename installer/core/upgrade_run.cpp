@@ -76,7 +76,8 @@ void ShowEndMessage(const RunOutcome& outcome, bool endMessageOff, UpgradeIntera
 PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSystemIs64Bit, CommandFile& file,
                            int& failures, UpgradeInteraction& interaction) {
     failures = 0;
-    if (!ReadCommandFile(CommandFilePath(packageFolder), file)) {
+    // The registry and deletion readers run during the run, on the file as it is then.
+    if (!ReadCommandFile(CommandFilePath(packageFolder), file, kMainReader)) {
         interaction.ShowMessage(kTextNoCommandFile, MessageKind::Information);
         return PackageOpening::NoCommandFile;
     }
