@@ -24,9 +24,10 @@
 
 #include "command_file.h"
 #include "deletion_list.h"
-#include "moravel_dlg.h"
 #include "fuzz_support.h"
 #include "registry_entries.h"
+
+using namespace moravel;
 
 namespace {
 
@@ -35,7 +36,7 @@ namespace {
 constexpr const char* kBase = "u1/u2/u3";
 
 int messages = 0;
-void CountMessage(std::string_view, ui::MessageIcon) { ++messages; }
+void CountMessage(std::string_view, MessageKind) { ++messages; }
 
 // Keeps the names the harness creates tame: letters, digits, '_', '-', '.', and no "." or "..".
 std::string SafeComponent(std::string_view raw) {
@@ -122,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string root = fuzz::FreshFolder("command");
     const std::string registry = root + "/registry";
+    UseMoravelRegistryStore();
     setenv("MORAVEL_REGISTRY_DIR", registry.c_str(), 1);
     const std::string base = root + "/" + kBase;
     const std::string pkg = base + "/pkg";
@@ -159,8 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Snapshot before = Take(root);
 
-    CMoravelDlg dlg;
-    fuzz::Check(dlg.ReadCommandFileFrom(pkg), "an existing command file did not read");
+    CommandFile dlg;
+    fuzz::Check(ReadCommandFile(commandPath, dlg), "an existing command file did not read");
+    ClearEmptyFolderBlocks(dlg, pkg);
     messages = 0;
     fuzz::Check(ApplyRegistryEntries(commandPath, target, CountMessage), "registry entries: the file did not open");
     std::vector<std::string> undeleted;

@@ -23,7 +23,8 @@ const std::string& RegistryFolder() {
         static const platform::posix::CodePage codePage932 = platform::posix::CodePageForCodeset("CP932");
         platform::posix::SelectCodePage(&codePage932);
         std::string path = fuzz::FreshFolder("registry");
-        setenv("MORAVEL_REGISTRY_DIR", path.c_str(), 1);
+        platform::NameRegistryStore("FUZZ_REGISTRY_DIR", "registry-fuzz");
+        setenv("FUZZ_REGISTRY_DIR", path.c_str(), 1);
         return path;
     }();
     return folder;

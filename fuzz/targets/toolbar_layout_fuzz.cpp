@@ -13,6 +13,8 @@
 #include "platform/mbstring.h"
 #include "toolbar_layout.h"
 
+using namespace moravel;
+
 namespace {
 
 std::string_view Trim(std::string_view s) {

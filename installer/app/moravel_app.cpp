@@ -2,14 +2,20 @@
 
 #include "check_command.h"
 #include "moravel_dlg.h"
+#include "preview_command.h"
+#include "registry_entries.h"
 
 CMoravelApp theApp;
 
 bool CMoravelApp::InitInstance() {
     ui::CWinApp::InitInstance();
+    moravel::UseMoravelRegistryStore();
     if (moravel::IsCheckCommand(CommandLine())) {  // the package check prints instead of a dialog
         exitCode = moravel::RunCheckCommand();
         return false;
+    }
+    if (RunPreviewCommand(CommandLine(), exitCode)) {
+        return false;  // printed instead of shown
     }
     CMoravelDlg dialog;
     mainWindow = &dialog;

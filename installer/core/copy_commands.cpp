@@ -2,6 +2,8 @@
 
 #include "platform/path.h"
 
+namespace moravel {
+
 platform::SystemCopy MainCopy(const std::string& packageFolder, const std::string& targetFolder) {
     const char sep = platform::PathSeparator();
     return {packageFolder + sep + "files" + sep + "*.*", targetFolder, "/e/c/q/y/r"};
@@ -12,3 +14,5 @@ platform::SystemCopy SingleFileCopy(const std::string& source, const std::string
 }
 
 bool CopySucceeded(int exitCode) { return exitCode == 0 || exitCode == 1; }
+
+}  // namespace moravel

@@ -4,6 +4,8 @@
 
 #include "platform/process.h"
 
+namespace moravel {
+
 // Copies the package's whole "files" folder over the target folder (with or without a trailing
 // separator): xcopy "<pkg>\files\*.*" "<targetFolder>\*.*" /e/c/q/y/r
 platform::SystemCopy MainCopy(const std::string& packageFolder, const std::string& targetFolder);
@@ -14,3 +16,5 @@ platform::SystemCopy SingleFileCopy(const std::string& source, const std::string
 
 // xcopy exits with 0 when it copied, 1 when there was nothing to copy, 2 and more on failure.
 bool CopySucceeded(int exitCode);
+
+}  // namespace moravel

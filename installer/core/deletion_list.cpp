@@ -8,56 +8,42 @@
 #include "platform/path.h"
 #include "relative_path.h"
 
-namespace {
+namespace moravel {
 
-// A keyword line starts with ':'; the keyword may stand anywhere in it, in any case.
-bool IsDeletionBlockStart(const std::string& line) {
-    const std::string upper = platform::ToUpper(line);
-    return !upper.empty() && upper[0] == ':' && platform::FindString(upper, ":DEL_START") != platform::npos;
+void ApplyDeletionList(const CommandFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted) {
+    for (const std::vector<std::string>& block : file.deletionBlocks) {
+        for (const std::string& line : block) {
+            DeleteListedFile(line, targetFolder, undeleted);
+        }
+    }
 }
-
-}  // namespace
 
 bool ApplyDeletionList(const std::string& commandFilePath, const std::string& targetFolder,
                        std::vector<std::string>& undeleted) {
-    platform::TextFile file;
-    if (!file.OpenForRead(commandFilePath)) {
+    CommandFile file;
+    if (!ReadCommandFile(commandFilePath, file, kDeletionReader)) {
         return false;
     }
-    std::string line;
-    while (file.ReadLine(line)) {
-        if (IsDeletionBlockStart(line)) {
-            DeleteListedFiles(file, targetFolder, undeleted);
-        }
-    }
-    file.Close();
+    ApplyDeletionList(file, targetFolder, undeleted);
     return true;
 }
 
-void DeleteListedFiles(platform::TextFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted) {
-    const std::string base = platform::WithTrailingSeparator(targetFolder);
-    std::string line;
-    while (file.ReadLine(line)) {
-        // Block lines are not upper-cased: only the end mark written in capitals ends the block.
-        if (platform::FindString(line, ":DEL_END") != platform::npos) {
-            return;
-        }
-        // The installer runs with administrator rights: a name must not reach outside the folder.
-        if (!IsContainedRelativePath(line)) {
-            continue;
-        }
-        const std::string path = base + line;
-        if (!platform::PathExists(path)) {
-            continue;  // already gone: nothing failed
-        }
-        if (!platform::IsLink(path) && platform::IsDirectory(path)) {
-            continue;  // folders are never deleted
-        }
-        // A link is never deleted by name, nor is a file reached through a folder link that
-        // leads out of the target folder.
-        if (!platform::StaysInside(targetFolder, path) || !platform::Unlink(path)) {
-            undeleted.push_back(line);
-        }
+void DeleteListedFile(const std::string& line, const std::string& targetFolder, std::vector<std::string>& undeleted) {
+    // The installer runs with administrator rights: a name must not reach outside the folder.
+    if (!IsContainedRelativePath(line)) {
+        return;
+    }
+    const std::string path = platform::WithTrailingSeparator(targetFolder) + line;
+    if (!platform::PathExists(path)) {
+        return;  // already gone: nothing failed
+    }
+    if (!platform::IsLink(path) && platform::IsDirectory(path)) {
+        return;  // folders are never deleted
+    }
+    // A link is never deleted by name, nor is a file reached through a folder link that leads
+    // out of the target folder.
+    if (!platform::StaysInside(targetFolder, path) || !platform::Unlink(path)) {
+        undeleted.push_back(line);
     }
 }
 
@@ -73,3 +59,5 @@ std::string UndeletedFilesMessage(const std::vector<std::string>& undeleted) {
     }
     return text;
 }
+
+}  // namespace moravel

@@ -1,6 +1,8 @@
 #pragma once
 // Moravel's user-interface texts (UTF-8).
 
+namespace moravel {
+
 inline constexpr char kTextNoCommandFile[] = "エラー： コマンドファイルが有りません";
 inline constexpr char kTextOperatingSystemIs32Bit[] = "エラー： ご使用のＯＳは３２ビットです";
 inline constexpr char kTextPackageIs32Bit[] = "ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です";
@@ -12,3 +14,5 @@ inline constexpr char kTextCopyFailed[] = "エラー： ファイルのコピー
 inline constexpr char kTextFinished[] = "終了しました";
 inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定ファイルを更新できませんでした";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";
+
+}  // namespace moravel

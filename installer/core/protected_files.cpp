@@ -1,11 +1,11 @@
 #include "protected_files.h"
 
 #include "copy_commands.h"
-#include "module_folder.h"
-#include "moravel_dlg.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
+
+namespace moravel {
 
 namespace {
 
@@ -76,10 +76,4 @@ ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, con
     return result;
 }
 
-bool CMoravelDlg::InstallNoUpdateFiles() {
-    const ProtectedFilesResult result = InstallProtectedFiles(ModuleFolder(), targetFolder);
-    if (result.copyFailed) {
-        copyFailed = true;
-    }
-    return result.allStarted;
-}
+}  // namespace moravel

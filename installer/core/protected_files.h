@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace moravel {
+
 // Appends the full path of every file below the folder of `pattern` ("<folder><sep>*.*"),
 // depth first in find order: a subfolder's files come where the subfolder is met.
 void CollectFiles(std::string pattern, std::vector<std::string>& list);
@@ -18,3 +20,5 @@ struct ProtectedFilesResult {
 // unless a file or folder of that name exists there; one xcopy at a time. A copy is checked
 // against its source afterwards, and one that differs is removed.
 ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder);
+
+}  // namespace moravel

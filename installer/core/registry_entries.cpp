@@ -5,28 +5,26 @@
 #include "platform/mbstring.h"
 #include "platform/path.h"
 
+namespace moravel {
+
 namespace {
 
 constexpr std::string_view kTargetDirPlaceholder = "[TARGETDIR]";
 constexpr const char* kRememberedFolderValue = "DIR";
 
-// A keyword line starts with ':'; the keyword may stand anywhere in it, in any case.
-bool IsRegistryEntryStart(const std::string& line) {
-    const std::string upper = platform::ToUpper(line);
-    return !upper.empty() && upper[0] == ':' && platform::FindString(upper, ":REG_ENTRY") != platform::npos;
-}
-
 // Opens the key, or creates it with every missing level; shows the failure message when neither works.
 bool OpenOrCreateKey(platform::RegistryKey& key, platform::RootKey root, const std::string& path,
-                     MessageSink showMessage) {
+                     const MessageSink& showMessage) {
     if (key.Open(root, path) || key.Create(root, path)) {
         return true;
     }
-    showMessage(kRegistryWriteFailedText, ui::MessageIcon::Error);
+    showMessage(kRegistryWriteFailedText, MessageKind::Error);
     return false;
 }
 
 }  // namespace
+
+void UseMoravelRegistryStore() { platform::NameRegistryStore("MORAVEL_REGISTRY_DIR", "moravel"); }
 
 bool SelectRootKey(std::string_view line, platform::RootKey& root) {
     for (const RootKeyRow& row : RootKeyTable) {
@@ -66,53 +64,47 @@ bool ReadRememberedFolder(const std::string& installKeyPath, std::string& folder
     return true;
 }
 
-bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
-                          MessageSink showMessage) {
-    platform::TextFile file;
-    if (!file.OpenForRead(commandFilePath)) {
-        return false;
-    }
+void ApplyRegistryEntries(const CommandFile& file, const std::string& targetFolder, const MessageSink& showMessage) {
     // The whole file's entries are stored together: a store kept in files is read and written
     // once, not once per entry.
     platform::RegistryBatch batch;
-    std::string line;
-    while (file.ReadLine(line)) {
-        if (IsRegistryEntryStart(line)) {
-            ApplyRegistryEntry(file, targetFolder, showMessage);
-        }
+    for (const RegistryEntryLines& entry : file.registryEntries) {
+        ApplyRegistryEntry(entry, targetFolder, showMessage);
     }
-    file.Close();
     if (!batch.Commit()) {
         // Every entry written so far is lost with the store; one message says so.
-        showMessage(kRegistryWriteFailedText, ui::MessageIcon::Error);
+        showMessage(kRegistryWriteFailedText, MessageKind::Error);
     }
+}
+
+bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
+                          const MessageSink& showMessage) {
+    CommandFile file;
+    if (!ReadCommandFile(commandFilePath, file, kRegistryReader)) {
+        return false;
+    }
+    ApplyRegistryEntries(file, targetFolder, showMessage);
     return true;
 }
 
-bool ApplyRegistryEntry(platform::TextFile& file, const std::string& targetFolder, MessageSink showMessage) {
-    std::string rootLine;
-    std::string keyPath;
-    std::string valueName;
-    std::string valueText;
-    if (!file.ReadLine(rootLine) || !file.ReadLine(keyPath) || !file.ReadLine(valueName) ||
-        !file.ReadLine(valueText)) {
-        return false;  // cut short by the end of the file: dropped without a message
-    }
+bool ApplyRegistryEntry(const RegistryEntryLines& entry, const std::string& targetFolder,
+                        const MessageSink& showMessage) {
     platform::RootKey root{};
     platform::RegistryKey key;
-    if (!SelectRootKey(rootLine, root)) {
-        showMessage(kRegistryWriteFailedText, ui::MessageIcon::Error);
+    if (!SelectRootKey(entry.rootLine, root)) {
+        showMessage(kRegistryWriteFailedText, MessageKind::Error);
         return false;
     }
-    if (!OpenOrCreateKey(key, root, keyPath, showMessage)) {
+    if (!OpenOrCreateKey(key, root, entry.keyPath, showMessage)) {
         return false;
     }
-    key.SetString(valueName, ExpandTargetDir(valueText, targetFolder));  // a failing write is not reported
+    key.SetString(entry.valueName, ExpandTargetDir(entry.valueText, targetFolder));  // a failing write is not reported
     key.Close();
     return true;
 }
 
-bool SaveInstallFolder(const std::string& installKeyPath, const std::string& targetFolder, MessageSink showMessage) {
+bool SaveInstallFolder(const std::string& installKeyPath, const std::string& targetFolder,
+                       const MessageSink& showMessage) {
     platform::RegistryKey key;
     if (!OpenOrCreateKey(key, platform::RootKey::CurrentUser, installKeyPath, showMessage)) {
         return false;
@@ -121,3 +113,5 @@ bool SaveInstallFolder(const std::string& installKeyPath, const std::string& tar
     key.Close();
     return true;
 }
+
+}  // namespace moravel

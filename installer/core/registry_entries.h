@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "command_file.h"
 #include "platform/registry.h"
-#include "platform/text_file.h"
-#include "ui/common_dialogs.h"
+#include "upgrade_interaction.h"
 
-// Where failure messages go; the dialog passes ui::ShowMessage, tests a recorder.
-using MessageSink = std::function<void(std::string_view utf8Text, ui::MessageIcon icon)>;
+namespace moravel {
+
+// Names the Linux registry store Moravel's: $MORAVEL_REGISTRY_DIR, else
+// $XDG_CONFIG_HOME/moravel/registry, else ~/.config/moravel/registry. Call before the first access.
+void UseMoravelRegistryStore();
 
 struct RootKeyRow {
     const char* name;  // as it must stand in the command file, upper case
@@ -47,19 +50,25 @@ std::string ExpandTargetDir(const std::string& valueText, const std::string& tar
 // the key or the value is missing or the value is empty.
 bool ReadRememberedFolder(const std::string& installKeyPath, std::string& folder);
 
-// Applies every ":REG_ENTRY" block of the command file in file order. False only when the command
-// file cannot be opened (no message then). Every failure shows the message through
-// `showMessage`: once per entry that cannot be written, and once more when the entries could not
-// be stored together at the end (all of them are then lost); a run without a message wrote all.
-bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
-                          MessageSink showMessage = ui::ShowMessage);
+// Applies every ":REG_ENTRY" block of the command file in file order. Every failure shows the
+// message through `showMessage`: once per entry that cannot be written, and once more when the
+// entries could not be stored together at the end (all of them are then lost); a run without a
+// message wrote all.
+void ApplyRegistryEntries(const CommandFile& file, const std::string& targetFolder, const MessageSink& showMessage);
 
-// One block; `file` stands just behind its keyword line. False when the block is cut short by the
-// end of the file (silently) or the key can be neither opened nor created (with the message).
-bool ApplyRegistryEntry(platform::TextFile& file, const std::string& targetFolder,
-                        MessageSink showMessage = ui::ShowMessage);
+// The same for the command file at `commandFilePath`, read afresh. False only when it cannot be
+// opened (no message then).
+bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
+                          const MessageSink& showMessage);
+
+// One block. False when the key can be neither opened nor created, or the root key line names
+// none (with the message).
+bool ApplyRegistryEntry(const RegistryEntryLines& entry, const std::string& targetFolder,
+                        const MessageSink& showMessage);
 
 // Writes the folder text as "DIR" under HKEY_CURRENT_USER\installKeyPath, creating the key when
 // needed. False, with the message, when the key can be neither opened nor created.
 bool SaveInstallFolder(const std::string& installKeyPath, const std::string& targetFolder,
-                       MessageSink showMessage = ui::ShowMessage);
+                       const MessageSink& showMessage);
+
+}  // namespace moravel

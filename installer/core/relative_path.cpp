@@ -4,6 +4,8 @@
 
 #include "platform/mbstring.h"
 
+namespace moravel {
+
 namespace {
 
 bool IsSeparatorByte(char c) { return c == '\\' || c == '/'; }
@@ -55,3 +57,5 @@ bool IsContainedRelativePath(std::string_view path) {
     }
     return hasRealName;
 }
+
+}  // namespace moravel

@@ -9,6 +9,8 @@
 #include "platform/path.h"
 #include "platform/text_file.h"
 
+namespace moravel {
+
 namespace {
 
 enum class GroupStyle { Undecided, Old, New };
@@ -94,6 +96,16 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+bool ReadLayoutLines(const std::string& path, std::vector<std::string>& lines) {
+    platform::TextFile file;
+    if (!file.OpenForRead(path)) {
+        return false;
+    }
+    lines = KeptLines(ReadAllText(file));
+    file.Close();
+    return true;
+}
+
 std::string ToolbarLayoutPath(const std::string& targetFolder) {
     return platform::WithTrailingSeparator(targetFolder) + "TOOLBARS\\BarInfo.txt";
 }
@@ -170,3 +182,5 @@ bool UpdateToolbarLayout(const std::string& targetFolder) {
     const LayoutUpdate result = UpdateLayoutFile(targetFolder);
     return result == LayoutUpdate::Unchanged || result == LayoutUpdate::Rewritten;
 }
+
+}  // namespace moravel

@@ -6,6 +6,8 @@
 
 #include "toolbar_table.h"
 
+namespace moravel {
+
 // Path of the layout file below `targetFolder` (with or without its trailing separator).
 std::string ToolbarLayoutPath(const std::string& targetFolder);
 
@@ -15,6 +17,10 @@ int FindToolbarLine(const std::string& key, const std::vector<std::string>& line
 // Appends a line for every row of `table` (up to its end row) that no line holds, in table
 // order and in the style each group already uses. Returns the number of lines appended.
 int AppendMissingToolbarLines(std::vector<std::string>& lineList, const ToolbarRow* table = ToolbarTable);
+
+// The lines of the layout file at `path` as the merge sees them (trimmed, blank ones dropped);
+// false when it cannot be opened. Reads only.
+bool ReadLayoutLines(const std::string& path, std::vector<std::string>& lines);
 
 enum class LayoutUpdate {
     Missing,    // there is no layout file: nothing to do
@@ -32,3 +38,5 @@ LayoutUpdate UpdateLayoutFile(const std::string& targetFolder);
 
 // The same; true when the file could be opened and, if it needed a rewrite, was rewritten.
 bool UpdateToolbarLayout(const std::string& targetFolder);
+
+}  // namespace moravel

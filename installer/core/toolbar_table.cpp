@@ -1,5 +1,7 @@
 #include "toolbar_table.h"
 
+namespace moravel {
+
 // Group 0: the small command bars (old style "16, 15"); group 1: the wide modelling and machining
 // bars (old style "48, 15"). Keys are chosen so that none contains another, letter case ignored:
 // a row is then only ever satisfied by its own line.
@@ -38,3 +40,5 @@ const ToolbarRow ToolbarTable[] = {
     {"probing", "Probing.bmp", "Probing_New.bmp", 1},
     {"", "", "", -1},
 };
+
+}  // namespace moravel

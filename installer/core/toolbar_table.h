@@ -2,6 +2,8 @@
 // The host application's toolbars that an upgrade makes sure the layout file knows.
 #include <cstdint>
 
+namespace moravel {
+
 struct ToolbarRow {
     const char* key;        // matched in layout lines without regard to letter case
     const char* bitmap;     // Base + ".bmp", for the old line style
@@ -11,3 +13,5 @@ struct ToolbarRow {
 
 // 32 rows in a fixed order, then an end row with empty texts and group -1.
 extern const ToolbarRow ToolbarTable[];
+
+}  // namespace moravel

@@ -1,72 +1,120 @@
-// The Start button: the checks, the main copy and the steps of the upgrade run in their order.
+#include "upgrade_run.h"
+
 #include "copy_commands.h"
 #include "deletion_list.h"
-#include "module_folder.h"
-#include "moravel_dlg.h"
 #include "moravel_texts.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
-#include "ui/common_dialogs.h"
+#include "protected_files.h"
+#include "registry_entries.h"
+#include "toolbar_layout.h"
 
-void CMoravelDlg::OnOK() {
-    if (targetFolder.empty()) {
-        ui::ShowMessage(kTextNoFolderChosen);
-        return;
-    }
-    const std::string folderText = platform::WithTrailingSeparator(targetFolder);
-    if (!checkFile.empty() && !platform::PathExists(folderText + checkFile)) {
-        ui::ShowMessage(kTextNoPreviousVersion);
-        return;
-    }
-    if (RunUpgrade(folderText)) {
-        ShowEndMessage();
-        exitCode = RunFailed() ? ui::kExitFailed : ui::kExitDone;
-    } else {
-        ui::ShowMessage(kTextCopyNotStarted);
-        exitCode = ui::kExitFailed;
-    }
-    ui::CDialog::OnOK();
-}
+namespace moravel {
 
-bool CMoravelDlg::RunUpgrade(const std::string& folderText) {
+namespace {
+
+// Starts the main copy and runs every step; false when the copy could not be started. Each step
+// reports its own failures and none of them stops the run.
+bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& folderText,
+                const std::string& targetFolder, UpgradeInteraction& interaction, RunOutcome& outcome) {
     platform::Process copy;
-    if (!copy.StartSystemCopy(MainCopy(ModuleFolder(), folderText))) {
+    if (!copy.StartSystemCopy(MainCopy(packageFolder, folderText))) {
         return false;
     }
-    BeginWaitCursor();
-    copyFailed = !CopySucceeded(copy.Wait());
-    // Each step reports its own failures and none of them stops the run.
-    InstallNoUpdateFiles();
-    if (toolbarUpdate) {
-        UpdateToolbarLayout();
+    interaction.BeginBusy();
+    outcome.copyFailed = !CopySucceeded(copy.Wait());
+
+    if (InstallProtectedFiles(packageFolder, targetFolder).copyFailed) {
+        outcome.copyFailed = true;
     }
-    ApplyRegistryEntries();
-    ApplyDeletionList();
-    if (!installKeyPath.empty()) {
-        SaveInstallFolder();
+    if (file.toolbarUpdate && UpdateLayoutFile(targetFolder) == LayoutUpdate::Failed) {
+        outcome.toolbarFailed = true;
     }
-    EndWaitCursor();
+    // The registry and deletion steps read the command file again; one that went away during the
+    // run fails each of them.
+    const std::string commandFilePath = CommandFilePath(packageFolder);
+    // The registry steps show one message per value they cannot write; each is one failure.
+    const MessageSink countFailure = [&](std::string_view utf8Text, MessageKind kind) {
+        ++outcome.otherFailures;
+        interaction.ShowMessage(utf8Text, kind);
+    };
+    if (!ApplyRegistryEntries(commandFilePath, targetFolder, countFailure)) {
+        ++outcome.otherFailures;
+    }
+    if (!ApplyDeletionList(commandFilePath, targetFolder, outcome.undeletedFiles)) {
+        ++outcome.otherFailures;
+    }
+    if (!file.installKeyPath.empty() &&
+        !SaveInstallFolder(file.installKeyPath, targetFolder,
+                           [&](std::string_view utf8Text, MessageKind kind) { interaction.ShowMessage(utf8Text, kind); })) {
+        ++outcome.otherFailures;
+    }
+    interaction.EndBusy();
     return true;
 }
 
-bool CMoravelDlg::RunFailed() const {
-    return copyFailed || toolbarFailed || !undeletedFiles.empty() || otherFailures > 0;
-}
-
-void CMoravelDlg::ShowEndMessage() {
+void ShowEndMessage(const RunOutcome& outcome, bool endMessageOff, UpgradeInteraction& interaction) {
     // A failed step is never reported as a finished upgrade, whatever the command file asks: its
     // error takes the place of the end message. (Registry values show their own messages.)
-    if (copyFailed) {
-        ui::ShowMessage(kTextCopyFailed, ui::MessageIcon::Error);
+    if (outcome.copyFailed) {
+        interaction.ShowMessage(kTextCopyFailed, MessageKind::Error);
     }
-    if (toolbarFailed) {
-        ui::ShowMessage(kTextToolbarFailed, ui::MessageIcon::Error);
+    if (outcome.toolbarFailed) {
+        interaction.ShowMessage(kTextToolbarFailed, MessageKind::Error);
     }
-    if (!undeletedFiles.empty()) {
-        ui::ShowMessage(UndeletedFilesMessage(undeletedFiles), ui::MessageIcon::Error);
+    if (!outcome.undeletedFiles.empty()) {
+        interaction.ShowMessage(UndeletedFilesMessage(outcome.undeletedFiles), MessageKind::Error);
     }
-    if (!RunFailed() && !endMessageOff) {
-        ui::ShowMessage(kTextFinished);
+    if (!outcome.Failed() && !endMessageOff) {
+        interaction.ShowMessage(kTextFinished, MessageKind::Information);
     }
 }
+
+}  // namespace
+
+PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSystemIs64Bit, CommandFile& file,
+                           int& failures, UpgradeInteraction& interaction) {
+    failures = 0;
+    // The registry and deletion readers run during the run, on the file as it is then.
+    if (!ReadCommandFile(CommandFilePath(packageFolder), file, kMainReader)) {
+        interaction.ShowMessage(kTextNoCommandFile, MessageKind::Information);
+        return PackageOpening::NoCommandFile;
+    }
+    failures = ClearEmptyFolderBlocks(file, packageFolder);
+    if (operatingSystemIs64Bit) {
+        return !file.x64Package && !file.win32Package ? PackageOpening::ReadyWith32BitNotice : PackageOpening::Ready;
+    }
+    if (file.x64Package) {
+        interaction.ShowMessage(kTextOperatingSystemIs32Bit, MessageKind::Information);
+        return PackageOpening::OperatingSystemIs32Bit;
+    }
+    return PackageOpening::Ready;
+}
+
+bool RunOutcome::Failed() const { return copyFailed || toolbarFailed || !undeletedFiles.empty() || otherFailures > 0; }
+
+bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
+                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode) {
+    if (targetFolder.empty()) {
+        interaction.ShowMessage(kTextNoFolderChosen, MessageKind::Information);
+        return false;
+    }
+    const std::string folderText = platform::WithTrailingSeparator(targetFolder);
+    if (!file.checkFile.empty() && !platform::PathExists(folderText + file.checkFile)) {
+        interaction.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
+        return false;
+    }
+    RunOutcome outcome;
+    outcome.otherFailures = failuresAtStart;
+    if (RunUpgrade(packageFolder, file, folderText, targetFolder, interaction, outcome)) {
+        ShowEndMessage(outcome, file.endMessageOff, interaction);
+        exitCode = outcome.Failed() ? kExitFailed : kExitDone;
+    } else {
+        interaction.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
+        exitCode = kExitFailed;
+    }
+    return true;
+}
+
+}  // namespace moravel

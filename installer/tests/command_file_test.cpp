@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "command_file.h"
-#include "moravel_dlg.h"
 #include "package_fixture.h"
 #include "platform/file_system.h"
 #include "symbolic_link.h"
@@ -14,6 +13,7 @@
 namespace {
 
 using moravel_test::ScratchFolder;
+using namespace moravel;
 
 struct Expected {
     bool win32 = false;
@@ -78,8 +78,8 @@ TEST_P(ReaderTable, SetsTheMembers) {
     const ReaderCase& c = GetParam();
     ScratchFolder package;
     package.Write("command.mrv", c.content);
-    CMoravelDlg dialog;
-    ASSERT_TRUE(dialog.ReadCommandFileFrom(package.Path()));
+    CommandFile dialog;
+    ASSERT_TRUE(ReadCommandFile(CommandFilePath(package.Path()), dialog));
     EXPECT_EQ(dialog.win32Package, c.expected.win32);
     EXPECT_EQ(dialog.x64Package, c.expected.x64);
     EXPECT_EQ(dialog.endMessageOff, c.expected.endMessageOff);
@@ -93,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(CommandFile, ReaderTable, testing::ValuesIn(kReaderCase
 
 TEST(CommandFile, MissingFileResetsTheValuesAndFails) {
     ScratchFolder package;
-    CMoravelDlg dialog;
+    CommandFile dialog;
     dialog.win32Package = dialog.x64Package = dialog.endMessageOff = true;
     dialog.installKeyPath = "Software\\Old";
     dialog.checkFile = "old.exe";
-    EXPECT_FALSE(dialog.ReadCommandFileFrom(package.Path()));
+    EXPECT_FALSE(ReadCommandFile(CommandFilePath(package.Path()), dialog));
     EXPECT_FALSE(dialog.win32Package);
     EXPECT_FALSE(dialog.x64Package);
     EXPECT_FALSE(dialog.endMessageOff);
@@ -108,10 +108,10 @@ TEST(CommandFile, MissingFileResetsTheValuesAndFails) {
 TEST(CommandFile, AReadReplacesTheValuesOfAnEarlierOne) {
     ScratchFolder package;
     package.Write("command.mrv", ":VELM_TOOLBAR\r\n");
-    CMoravelDlg dialog;
+    CommandFile dialog;
     dialog.win32Package = true;
     dialog.installKeyPath = "Software\\Old";
-    ASSERT_TRUE(dialog.ReadCommandFileFrom(package.Path()));
+    ASSERT_TRUE(ReadCommandFile(CommandFilePath(package.Path()), dialog));
     EXPECT_FALSE(dialog.win32Package);
     EXPECT_EQ(dialog.installKeyPath, "");
     EXPECT_TRUE(dialog.toolbarUpdate);
@@ -131,9 +131,9 @@ protected:
     // Returns the number of failures the block left for the run.
     int Run(const std::string& block) {
         package.Write("command.mrv", ":EMPTY_DIR_LIST_START\r\n" + block);
-        CMoravelDlg dialog;
-        EXPECT_TRUE(dialog.ReadCommandFileFrom(package.Path()));
-        return dialog.otherFailures;
+        CommandFile file;
+        EXPECT_TRUE(ReadCommandFile(CommandFilePath(package.Path()), file));
+        return ClearEmptyFolderBlocks(file, package.Path());
     }
     ScratchFolder package;
 };

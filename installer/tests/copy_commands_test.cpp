@@ -7,6 +7,8 @@
 #include "platform/path.h"
 #include "platform/process.h"
 
+using namespace moravel;
+
 namespace {
 
 // The command line as Windows sees it: inside the quoted paths, the platform's separator shown

@@ -13,6 +13,8 @@
 #include "platform/path.h"
 #include "symbolic_link.h"
 
+using namespace moravel;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -5,6 +5,8 @@
 #include "platform/mbstring.h"
 #include "platform/path.h"
 
+using namespace moravel;
+
 namespace {
 
 TEST(ModuleFolder, CutsAtTheLastSeparator) {

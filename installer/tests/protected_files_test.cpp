@@ -17,6 +17,8 @@
 #include "protected_files.h"
 #include "symbolic_link.h"
 
+using namespace moravel;
+
 namespace {
 
 using moravel_test::ScratchFolder;

@@ -27,15 +27,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace moravel;
 
 struct ShownMessage {
     std::string text;
-    ui::MessageIcon icon;
+    moravel::MessageKind icon;
 };
 
 std::vector<ShownMessage> shownMessages;
 
-void RecordMessage(std::string_view text, ui::MessageIcon icon) { shownMessages.push_back({std::string(text), icon}); }
+void RecordMessage(std::string_view text, moravel::MessageKind icon) { shownMessages.push_back({std::string(text), icon}); }
 
 std::string UniqueName(const char* prefix) {
     std::random_device random;
@@ -75,6 +76,7 @@ protected:
     static void SetUpTestSuite() {
         storeFolder = fs::temp_directory_path() / UniqueName("moravel-registry-");
         fs::create_directories(storeFolder);
+        UseMoravelRegistryStore();
 #ifndef _WIN32
         setenv("MORAVEL_REGISTRY_DIR", storeFolder.string().c_str(), 1);
 #endif
@@ -191,7 +193,7 @@ TEST_F(RegistryTest, AFailingEntryShowsTheMessageOnceAndTheNextOneIsStillWritten
                       "C:\\App"));
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0].text, "レジストリの書き込みに失敗しました");
-    EXPECT_EQ(shownMessages[0].icon, ui::MessageIcon::Error);
+    EXPECT_EQ(shownMessages[0].icon, moravel::MessageKind::Error);
     EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base + "\\Failed", "Value"));
     bool found = false;
     EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, base + "\\Written", "Value", found), "y");
@@ -217,12 +219,11 @@ TEST_F(RegistryTest, ABlockCutShortByTheEndOfTheFileWritesNothingSilently) {
         platform::RegistryKey key;
         EXPECT_FALSE(key.Open(platform::RootKey::CurrentUser, base + "\\Cut")) << kept;
     }
-    // The same block read directly reports the cut.
-    WriteBytes(commandPath, CommandFile({"HKEY_CURRENT_USER", base + "\\Cut", "Value"}));
-    platform::TextFile file;
-    ASSERT_TRUE(file.OpenForRead(commandPath));
-    EXPECT_FALSE(ApplyRegistryEntry(file, "C:\\App", RecordMessage));
-    EXPECT_TRUE(shownMessages.empty());
+    // The reader drops the cut block.
+    WriteBytes(commandPath, CommandFile({":REG_ENTRY", "HKEY_CURRENT_USER", base + "\\Cut", "Value"}));
+    moravel::CommandFile file;
+    ASSERT_TRUE(ReadCommandFile(commandPath, file));
+    EXPECT_TRUE(file.registryEntries.empty());
 }
 
 TEST_F(RegistryTest, AnEmptyKeyPathWritesDirectlyUnderTheRootKey) {
@@ -285,7 +286,7 @@ TEST_F(RegistryTest, AFolderThatCannotBeSavedShowsTheMessage) {
     EXPECT_FALSE(SaveInstallFolder(keyPath, "D:\\Other", RecordMessage));
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0].text, "レジストリの書き込みに失敗しました");
-    EXPECT_EQ(shownMessages[0].icon, ui::MessageIcon::Error);
+    EXPECT_EQ(shownMessages[0].icon, moravel::MessageKind::Error);
     for (const std::string& path : locked) {
         platform::SetReadOnly(path, false);
     }
@@ -338,7 +339,7 @@ TEST_F(RegistryTest, EntriesThatCannotBeStoredShowTheMessageOnce) {
         shownMessages.clear();
         if (!ApplyRegistryEntries(commandPath, "C:\\App", RecordMessage)) _exit(20);
         const bool told = shownMessages.size() == 1 && shownMessages[0].text == kRegistryWriteFailedText &&
-                          shownMessages[0].icon == ui::MessageIcon::Error;
+                          shownMessages[0].icon == moravel::MessageKind::Error;
         _exit(told ? 0 : 10 + static_cast<int>(std::min<std::size_t>(shownMessages.size(), 9)));
     }
     int status = -1;

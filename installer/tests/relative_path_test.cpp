@@ -6,6 +6,8 @@
 #include "platform/mbstring.h"
 #include "relative_path.h"
 
+using namespace moravel;
+
 namespace {
 
 struct PathCase {

@@ -26,6 +26,8 @@
 #include <unistd.h>
 #endif
 
+using namespace moravel;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // Registry keys and REG_SZ values as the installer uses them. Each test works below a key of
-// its own under HKEY_CURRENT_USER\Software\MoravelPlatformTests.
+// its own under HKEY_CURRENT_USER\Software\PlatformLayerTests.
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using platform::RootKey;
 
 std::string UniqueKey() {
     static std::atomic<unsigned> counter{0};
-    return "Software\\MoravelPlatformTests\\Run" +
+    return "Software\\PlatformLayerTests\\Run" +
            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
            std::to_string(counter++);
 }
@@ -73,7 +73,7 @@ TEST(Registry, PerformanceAndDynDataRootsRefuseSubkeys) {
     for (RootKey root : {RootKey::PerformanceData, RootKey::PerformanceText, RootKey::PerformanceNlsText,
                          RootKey::DynData}) {
         RegistryKey key;
-        EXPECT_FALSE(key.Create(root, "Software\\MoravelPlatformTests")) << static_cast<int>(root);
+        EXPECT_FALSE(key.Create(root, "Software\\PlatformLayerTests")) << static_cast<int>(root);
         EXPECT_FALSE(key.Open(root, "Software")) << static_cast<int>(root);
     }
 }

@@ -7,7 +7,10 @@
 #include "platform/registry.h"
 #include "platform/text_file.h"
 #include "robustness_support.h"
+#include "registry_entries.h"
 #include "toolbar_layout.h"
+
+using moravel::UpdateToolbarLayout;
 
 namespace robustness {
 namespace {
@@ -80,6 +83,7 @@ TEST(ToolbarLayoutFaults, KilledHalfWay) {
 class RegistryStoreFaults : public ::testing::Test {
 protected:
     void SetUp() override {
+        moravel::UseMoravelRegistryStore();
         const char* old = std::getenv("MORAVEL_REGISTRY_DIR");
         saved_ = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
         setenv("MORAVEL_REGISTRY_DIR", store_.Path().c_str(), 1);

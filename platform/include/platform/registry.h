@@ -1,11 +1,19 @@
 #pragma once
 // Registry access with the Reg*A semantics the installer relies on: KEY_ALL_ACCESS, REG_SZ values.
-// On Linux a file-backed store: one file per root key in the Windows registry export format, in
-// $MORAVEL_REGISTRY_DIR (else $XDG_CONFIG_HOME/moravel/registry, else ~/.config/moravel/registry).
+// On Linux a file-backed store: one file per root key in the Windows registry export format, in the
+// folder the program names (see NameRegistryStore).
 #include <cstdint>
 #include <string>
 
 namespace platform {
+
+// Where the Linux store lives is the program's choice: the folder named by the environment variable
+// `environmentVariable`, else $XDG_CONFIG_HOME/<programFolder>/registry, else
+// ~/.config/<programFolder>/registry. Call it before the first registry access; a program that
+// names nothing gets "REGISTRY_DIR" and "registry-store". Windows has one registry: nothing to name.
+void NameRegistryStore(const std::string& environmentVariable, const std::string& programFolder);
+const std::string& RegistryStoreVariable();
+const std::string& RegistryStoreProgramFolder();
 
 enum class RootKey {
     ClassesRoot,

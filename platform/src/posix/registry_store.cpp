@@ -207,13 +207,14 @@ bool IsVolatileRoot(RootKey root) {
 }
 
 std::string RegistryFolder() {
-    std::string folder = Environment("MORAVEL_REGISTRY_DIR");
+    std::string folder = Environment(RegistryStoreVariable().c_str());
     if (folder.empty()) {
         const std::string config = Environment("XDG_CONFIG_HOME");
+        const std::string below = "/" + RegistryStoreProgramFolder() + "/registry";
         if (!config.empty() && config[0] == '/') {
-            folder = config + "/moravel/registry";
+            folder = config + below;
         } else {
-            folder = Environment("HOME") + "/.config/moravel/registry";
+            folder = Environment("HOME") + "/.config" + below;
         }
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

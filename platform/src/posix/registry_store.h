@@ -1,6 +1,6 @@
 #pragma once
 // The files of the Linux registry store: one per root key ("HKEY_CURRENT_USER.reg", ...) in
-// $MORAVEL_REGISTRY_DIR, else $XDG_CONFIG_HOME/moravel/registry, else ~/.config/moravel/registry.
+// the folder the program names (platform::NameRegistryStore).
 // A change is read, made and written back under an exclusive lock on "<file>.lock"; the new
 // text goes to a temporary file that then replaces the old one, so readers see the old text or
 // the new, never a part. A file that cannot be read as an export text is left alone and every

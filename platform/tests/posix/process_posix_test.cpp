@@ -64,7 +64,7 @@ TEST(ProcessPosix, HiddenAndWithoutOurDescriptors) {
 
 TEST(ProcessPosix, StartFailsForWhatCannotRun) {
     platform::Process process;
-    EXPECT_FALSE(process.Start("moravel-no-such-program-here"));
+    EXPECT_FALSE(process.Start("platform-no-such-program-here"));
     EXPECT_FALSE(process.Start(""));
     EXPECT_FALSE(process.Start("robocopy a b", "robocopy"));  // no system tools: the copy has its own start
     EXPECT_FALSE(process.Start("xcopy a b", "xcopy"));

@@ -46,7 +46,7 @@ protected:
 
     TestFolder folder_;
     std::string store_ = folder_.Path("store");
-    ScopedEnvironment environment_{"MORAVEL_REGISTRY_DIR", store_};
+    ScopedEnvironment environment_{"PLATFORM_TEST_REGISTRY_DIR", store_};
 };
 
 TEST_F(RegistryStore, WritesAnExportFileOnlyTheUserCanRead) {
@@ -318,7 +318,7 @@ TEST_F(RegistryStore, RootThatCannotBeWrittenFailsLikeMissingRights) {
     EXPECT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Fine"));  // other roots are unaffected
 
     WriteBytes(folder_.Path("plain-file"), "x");
-    ScopedEnvironment blocked("MORAVEL_REGISTRY_DIR", folder_.Path("plain-file/registry"));
+    ScopedEnvironment blocked("PLATFORM_TEST_REGISTRY_DIR", folder_.Path("plain-file/registry"));
     EXPECT_FALSE(key.Create(RootKey::CurrentUser, "Software\\Maker"));
     EXPECT_FALSE(key.Open(RootKey::CurrentUser, ""));
 }
@@ -346,18 +346,18 @@ TEST_F(RegistryStore, KeyPathsWithEmptyLevelsAreRefused) {
 
 TEST(RegistryStoreFolder, FallsBackToXdgConfigThenHome) {
     TestFolder folder;
-    ScopedEnvironment noDir("MORAVEL_REGISTRY_DIR", std::nullopt);
+    ScopedEnvironment noDir("PLATFORM_TEST_REGISTRY_DIR", std::nullopt);
     {
         ScopedEnvironment xdg("XDG_CONFIG_HOME", folder.Path("xdg"));
         RegistryKey key;
         ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\X"));
-        EXPECT_NE(ReadBytes(folder.Path("xdg/moravel/registry/HKEY_CURRENT_USER.reg")), "<missing>");
+        EXPECT_NE(ReadBytes(folder.Path("xdg/platform-tests/registry/HKEY_CURRENT_USER.reg")), "<missing>");
     }
     ScopedEnvironment noXdg("XDG_CONFIG_HOME", std::nullopt);
     ScopedEnvironment home("HOME", folder.Path("home"));
     RegistryKey key;
     ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Y"));
-    EXPECT_NE(ReadBytes(folder.Path("home/.config/moravel/registry/HKEY_CURRENT_USER.reg")), "<missing>");
+    EXPECT_NE(ReadBytes(folder.Path("home/.config/platform-tests/registry/HKEY_CURRENT_USER.reg")), "<missing>");
 }
 
 }  // namespace

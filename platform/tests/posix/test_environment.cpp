@@ -7,6 +7,7 @@
 
 #include "../../src/posix/code_page.h"
 #include "../test_folder.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -16,10 +17,12 @@ public:
         static const platform::posix::CodePage codePage932 = platform::posix::CodePageForCodeset("CP932");
         platform::posix::SelectCodePage(&codePage932);
         registry_ = std::make_unique<platform_test::TestFolder>();
-        setenv("MORAVEL_REGISTRY_DIR", registry_->Path("registry").c_str(), 1);
+        // The tests' own store name, so that no run can touch a program's store.
+        platform::NameRegistryStore("PLATFORM_TEST_REGISTRY_DIR", "platform-tests");
+        setenv("PLATFORM_TEST_REGISTRY_DIR", registry_->Path("registry").c_str(), 1);
     }
     void TearDown() override {
-        unsetenv("MORAVEL_REGISTRY_DIR");
+        unsetenv("PLATFORM_TEST_REGISTRY_DIR");
         registry_.reset();
         platform::posix::SelectCodePage(nullptr);
     }

@@ -14,11 +14,11 @@ using platform::RootKey;
 using platform_test::ReadBytes;
 using platform_test::TestFolder;
 
-const char kKey[] = "Software\\MoravelPlatformTests\\Win";
+const char kKey[] = "Software\\PlatformLayerTests\\Win";
 
 void DeleteTestKeys(HKEY root, REGSAM view) {
     RegDeleteKeyExA(root, kKey, view, 0);
-    RegDeleteKeyExA(root, "Software\\MoravelPlatformTests", view, 0);
+    RegDeleteKeyExA(root, "Software\\PlatformLayerTests", view, 0);
 }
 
 bool KeyExists(HKEY root, const char* path, REGSAM view) {
@@ -54,7 +54,7 @@ TEST(RegistryWin, LocalMachineSoftwareView) {
         ASSERT_TRUE(key.Create(RootKey::LocalMachine, kKey));
         ASSERT_TRUE(key.SetString("View", "x"));
     }
-    const std::string wow = "Software\\Wow6432Node\\MoravelPlatformTests\\Win";
+    const std::string wow = "Software\\Wow6432Node\\PlatformLayerTests\\Win";
 #ifdef _WIN64
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKey, KEY_WOW64_64KEY));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kKey, KEY_WOW64_32KEY));

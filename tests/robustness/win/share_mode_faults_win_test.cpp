@@ -15,6 +15,8 @@
 #include "tesslin/engine.h"
 #include "toolbar_layout.h"
 
+using moravel::UpdateToolbarLayout;
+
 namespace {
 
 constexpr const char* kHoldVariable = "MT_ROBUSTNESS_HOLD";

@@ -1,58 +1,71 @@
 #include "moravel_dlg.h"
 
+#include "module_folder.h"
 #include "moravel_texts.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
+#include "registry_entries.h"
 #include "resource.h"
 #include "ui/app.h"
 #include "ui/common_dialogs.h"
+#include "upgrade_run.h"
 
 CMoravelDlg::CMoravelDlg() : ui::CDialog(IDD_MORAVEL_DIALOG) {}
 
 void CMoravelDlg::DoDataExchange(ui::DataExchange& dx) { dx.Text(IDC_NOTICE, noticeText); }
 
+void CMoravelDlg::ShowMessage(std::string_view utf8Text, moravel::MessageKind kind) {
+    ui::ShowMessage(utf8Text, kind == moravel::MessageKind::Error ? ui::MessageIcon::Error : ui::MessageIcon::None);
+}
+
+void CMoravelDlg::BeginBusy() { BeginWaitCursor(); }
+
+void CMoravelDlg::EndBusy() { EndWaitCursor(); }
+
 bool CMoravelDlg::OnInitDialog() {
     ui::CDialog::OnInitDialog();
-    toolbarUpdate = false;
     SetAppIcon(IDR_MAINFRAME);
 
-    if (!ReadCommandFile()) {
-        ui::ShowMessage(kTextNoCommandFile);
+    packageFolder_ = moravel::ModuleFolder();
+    const moravel::PackageOpening opening = moravel::OpenPackage(
+        packageFolder_, platform::IsOperatingSystem64Bit(), commandFile_, failuresAtStart_, *this);
+    switch (opening) {
+    case moravel::PackageOpening::NoCommandFile:
+    case moravel::PackageOpening::OperatingSystemIs32Bit:
         exitCode = ui::kExitRefused;
         EndDialog(ui::IDOK);
         return true;
-    }
-
-    isWow64 = platform::IsOperatingSystem64Bit();
-    if (isWow64) {
-        if (!x64Package && !win32Package) {
-            noticeText = platform::Utf8ToAnsi(kTextPackageIs32Bit);
-            UpdateData(false);
-        }
-    } else if (x64Package) {
-        ui::ShowMessage(kTextOperatingSystemIs32Bit);
-        exitCode = ui::kExitRefused;
-        EndDialog(ui::IDOK);
-        return true;
+    case moravel::PackageOpening::ReadyWith32BitNotice:
+        noticeText = platform::Utf8ToAnsi(moravel::kTextPackageIs32Bit);
+        UpdateData(false);
+        break;
+    case moravel::PackageOpening::Ready:
+        break;
     }
 
     folderRemembered = false;
-    if (!installKeyPath.empty()) {
-        folderRemembered = ReadRememberedFolder(targetFolder);
+    if (!commandFile_.installKeyPath.empty()) {
+        folderRemembered = moravel::ReadRememberedFolder(commandFile_.installKeyPath, targetFolder);
     }
     RefreshFolderDisplay();
     return true;
 }
 
+void CMoravelDlg::OnOK() {
+    if (moravel::StartUpgrade(packageFolder_, commandFile_, targetFolder, failuresAtStart_, *this, exitCode)) {
+        ui::CDialog::OnOK();
+    }
+}
+
 void CMoravelDlg::RefreshFolderDisplay() {
     EnableControl(IDC_SELECT_FOLDER, !folderRemembered);
-    SetControlText(IDC_TARGET_FOLDER, targetFolder.empty() ? std::string(kTextNoFolderChosen)
+    SetControlText(IDC_TARGET_FOLDER, targetFolder.empty() ? std::string(moravel::kTextNoFolderChosen)
                                                            : platform::AnsiToUtf8(targetFolder));
 }
 
 void CMoravelDlg::SelectTargetFolder() {
     std::string chosen = targetFolder;  // the picker opens on the current choice
-    if (ui::PickFolder(kTextPickerTitle, chosen)) {
+    if (ui::PickFolder(moravel::kTextPickerTitle, chosen)) {
         targetFolder = chosen;
     }
     RefreshFolderDisplay();

@@ -1,0 +1,42 @@
+#pragma once
+// The installer's only window: it opens the package, lets the user choose the target folder and
+// hands the upgrade to the core on Start; it is the core's way to the user.
+#include <string>
+
+#include "command_file.h"
+#include "ui/app.h"
+#include "ui/dialog.h"
+#include "upgrade_interaction.h"
+
+class CMoravelDlg : public ui::CDialog, public moravel::UpgradeInteraction {
+public:
+    CMoravelDlg();
+
+    bool folderRemembered = false;  // targetFolder came from the registry: browse disabled, Escape picks
+    std::string targetFolder;       // active code page; a trailing separator is neither guaranteed nor excluded
+    std::string noticeText;         // static control 1002, active code page
+    // The exit code (ui::ExitCode) as the dialog ended: Cancel and Escape leave it cancelled.
+    int exitCode = ui::kExitCancelled;
+
+    void RefreshFolderDisplay();
+    void SelectTargetFolder();
+    // Sees every key-down before the dialog does; true when the key is consumed.
+    bool FilterKey(int virtualKey);
+
+    // moravel::UpgradeInteraction
+    void ShowMessage(std::string_view utf8Text, moravel::MessageKind kind) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;  // the Start button
+    void OnClicked(int controlId) override;
+    bool OnPaint() override;
+    void DoDataExchange(ui::DataExchange& dx) override;
+
+private:
+    std::string packageFolder_;
+    moravel::CommandFile commandFile_;
+    int failuresAtStart_ = 0;  // names of the empty-folder block passed over for a link
+};

@@ -1,0 +1,42 @@
+#include "preview.h"
+
+#include "command_file.h"
+#include "moravel_texts.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "registry_entries.h"
+#include "upgrade_plan.h"
+#include "upgrade_run.h"
+
+namespace moravel {
+
+namespace {
+
+PreviewResult Refusal(int exitCode, const std::string& why) { return {exitCode, why + "\n"}; }
+
+}  // namespace
+
+PreviewResult Preview(const PreviewRequest& request) {
+    CommandFile file;
+    if (!ReadCommandFile(CommandFilePath(request.packageFolder), file)) {
+        return Refusal(kExitRefused, kTextNoCommandFile);
+    }
+    if (!request.operatingSystemIs64Bit && file.x64Package) {
+        return Refusal(kExitRefused, kTextOperatingSystemIs32Bit);
+    }
+    std::string target;
+    if (request.targetFolder && !request.targetFolder->empty()) {
+        target = *request.targetFolder;
+    } else if (file.installKeyPath.empty() || !ReadRememberedFolder(file.installKeyPath, target)) {
+        return Refusal(kExitBadUsage, file.installKeyPath.empty()
+                                          ? "no target folder: give /dir=FOLDER"
+                                          : "no target folder: none is remembered yet; give /dir=FOLDER");
+    }
+    // Start would refuse this folder: so does the preview.
+    if (!file.checkFile.empty() && !platform::PathExists(platform::WithTrailingSeparator(target) + file.checkFile)) {
+        return Refusal(kExitRefused, kTextNoPreviousVersion);
+    }
+    return {kExitDone, FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
+}
+
+}  // namespace moravel

@@ -1,0 +1,22 @@
+#pragma once
+// The preview: the plan of the run that Start would make, printed instead of run. It changes
+// nothing at all, not even what opening the package does in the dialog (the empty-folder block).
+#include <optional>
+#include <string>
+
+namespace moravel {
+
+struct PreviewRequest {
+    std::string packageFolder;
+    std::optional<std::string> targetFolder;  // "/dir"; else the remembered folder of ":DIR"
+    bool operatingSystemIs64Bit = true;
+};
+
+struct PreviewResult {
+    int exitCode = 0;  // kExitDone with the plan; kExitBadUsage without a target; kExitRefused
+    std::string text;  // the plan, or one line saying why there is none (UTF-8)
+};
+
+PreviewResult Preview(const PreviewRequest& request);
+
+}  // namespace moravel

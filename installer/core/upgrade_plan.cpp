@@ -1,0 +1,299 @@
+#include "upgrade_plan.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/encoding.h"
+#include "platform/file_system.h"
+#include "platform/mbstring.h"
+#include "platform/path.h"
+#include "platform/registry.h"
+#include "protected_files.h"
+#include "registry_entries.h"
+#include "relative_path.h"
+#include "toolbar_layout.h"
+
+namespace moravel {
+
+namespace {
+
+constexpr char kRememberedRoot[] = "HKEY_CURRENT_USER";
+
+// Names compare as the file system compares them: without regard to case where '\' separates.
+std::string NameKey(const std::string& relative) {
+    std::string key = platform::NativePath(relative);
+    if (platform::PathSeparator() == '\\') {
+        platform::MakeUpper(key);
+    }
+    return key;
+}
+
+// Sorted entries of a folder, "." and ".." left out: the plan lists the same tree the same way.
+std::vector<platform::FindEntry> FolderEntries(const std::string& folder) {
+    std::vector<platform::FindEntry> entries;
+    platform::FileFinder finder;
+    platform::FindEntry entry;
+    if (finder.First(folder + "*.*", entry)) {
+        do {
+            if (entry.name != "." && entry.name != "..") {
+                entries.push_back(entry);
+            }
+        } while (finder.Next(entry));
+        finder.Close();
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const platform::FindEntry& a, const platform::FindEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+class Planner {
+public:
+    Planner(const CommandFile& file, const std::string& packageFolder, const std::string& targetFolder)
+        : file_(file),
+          filesFolder_(packageFolder + platform::PathSeparator() + "files" + platform::PathSeparator()),
+          packageFolder_(packageFolder),
+          targetFolder_(targetFolder),
+          base_(platform::WithTrailingSeparator(targetFolder)) {}
+
+    std::vector<PlanAction> Actions() {
+        PlanEmptyFolders();
+        PlanCopy(filesFolder_, "");
+        PlanProtectedFiles();
+        if (file_.toolbarUpdate) {
+            PlanToolbar();
+        }
+        PlanRegistry();
+        PlanDeletions();
+        if (!file_.installKeyPath.empty()) {
+            PlanAction remember{PlanActionKind::Remember, {}, {}, 0, kRememberedRoot, file_.installKeyPath, "DIR",
+                                FolderText(targetFolder_), std::nullopt};
+            actions_.push_back(remember);
+        }
+        return std::move(actions_);
+    }
+
+private:
+    void Add(PlanActionKind kind, std::string path, int count = 0) {
+        PlanAction action{kind, std::move(path), {}, count, {}, {}, {}, {}, std::nullopt};
+        actions_.push_back(std::move(action));
+    }
+    void Skip(std::string path, std::string reason) {
+        PlanAction action{PlanActionKind::Skip, std::move(path), std::move(reason), 0, {}, {}, {}, {}, std::nullopt};
+        actions_.push_back(std::move(action));
+    }
+    // Whether the target holds `relative` once the copy and the protected files are in.
+    bool ExistsAfterCopy(const std::string& relative) const {
+        return platform::PathExists(base_ + relative) || brought_.count(NameKey(relative)) != 0;
+    }
+
+    void PlanEmptyFolders() {
+        const char sep = platform::PathSeparator();
+        for (const std::vector<std::string>& block : file_.emptyFolderBlocks) {
+            for (const std::string& line : block) {
+                const std::string shown = packageFolder_ + sep + "files" + sep + line;
+                if (!IsContainedRelativePath(line)) {
+                    Skip(shown, line.empty() ? "an empty line" : "leaves the files folder");
+                    continue;
+                }
+                const std::string folder = filesFolder_ + line;
+                if (!platform::IsDirectory(folder)) {
+                    Skip(shown, "no such folder");
+                    continue;
+                }
+                if (!platform::FolderStaysInside(filesFolder_, folder)) {
+                    Skip(shown, "a link leads out of the files folder");
+                    continue;
+                }
+                int count = 0;
+                for (const platform::FindEntry& entry : FolderEntries(folder + sep)) {
+                    const std::string path = folder + sep + entry.name;
+                    if (entry.isDirectory) {
+                        continue;
+                    }
+                    if (platform::IsLink(path)) {
+                        Skip(shown + sep + entry.name, "a link");
+                    } else if (emptied_.insert(path).second) {
+                        ++count;
+                    }
+                }
+                Add(PlanActionKind::EmptyFolder, shown, count);
+            }
+        }
+    }
+
+    void PlanCopy(const std::string& folder, const std::string& relative) {
+        const char sep = platform::PathSeparator();
+        for (const platform::FindEntry& entry : FolderEntries(folder)) {
+            const std::string source = folder + entry.name;
+            const std::string name = relative + entry.name;
+            if (entry.isDirectory && !platform::IsLink(source)) {
+                if (!platform::IsDirectory(base_ + name)) {
+                    Add(PlanActionKind::CopyFolder, name);
+                }
+                brought_.insert(NameKey(name));
+                PlanCopy(source + sep, name + sep);
+            } else if (emptied_.count(source) == 0) {  // emptied at start: not there to copy
+                Add(platform::PathExists(base_ + name) ? PlanActionKind::CopyReplace : PlanActionKind::CopyNew, name);
+                brought_.insert(NameKey(name));
+            }
+        }
+    }
+
+    void PlanProtectedFiles() {
+        const char sep = platform::PathSeparator();
+        const std::string walked = packageFolder_ + sep + "NoUpdateFiles" + sep;
+        std::vector<std::string> list;
+        CollectFiles(walked + "*.*", list);
+        for (const std::string& source : list) {
+            const std::string name = source.substr(walked.size());
+            if (ExistsAfterCopy(name)) {
+                Add(PlanActionKind::ProtectedKeep, name);
+            } else if (!platform::StaysInside(targetFolder_, base_ + name)) {
+                Skip(name, "a link leads out of the target folder");
+            } else {
+                Add(PlanActionKind::ProtectedInstall, name);
+                brought_.insert(NameKey(name));
+            }
+        }
+    }
+
+    void PlanToolbar() {
+        const std::string name = platform::NativePath("TOOLBARS\\BarInfo.txt");
+        const bool fromPackage = brought_.count(NameKey(name)) != 0;
+        if (!fromPackage && !platform::PathExists(base_ + name)) {
+            return;  // no layout: nothing to merge, nothing created
+        }
+        if (!platform::StaysInside(targetFolder_, ToolbarLayoutPath(targetFolder_))) {
+            Skip(name, "a link");
+            return;
+        }
+        std::vector<std::string> lines;
+        if (!ReadLayoutLines(fromPackage ? filesFolder_ + name : base_ + name, lines)) {
+            Skip(name, "cannot be read");
+            return;
+        }
+        const std::size_t kept = lines.size();
+        AppendMissingToolbarLines(lines);
+        for (std::size_t i = kept; i < lines.size(); ++i) {
+            Add(PlanActionKind::ToolbarAdd, lines[i].substr(0, lines[i].find(" = ")));
+        }
+    }
+
+    void PlanRegistry() {
+        std::map<std::string, std::string> planned;  // values this run writes before, by root\key\name
+        for (const RegistryEntryLines& entry : file_.registryEntries) {
+            const RootKeyRow* row = nullptr;
+            for (const RootKeyRow& candidate : RootKeyTable) {
+                if (platform::FindString(entry.rootLine, candidate.name) != platform::npos) {
+                    row = &candidate;
+                    break;
+                }
+            }
+            if (row == nullptr) {
+                Skip(entry.rootLine, "no root key in upper case in the line");
+                continue;
+            }
+            PlanAction action{PlanActionKind::Registry, {}, {}, 0, row->name, entry.keyPath, entry.valueName,
+                              ExpandTargetDir(entry.valueText, targetFolder_), std::nullopt};
+            const std::string id =
+                std::string(row->name) + "\n" + platform::ToUpper(entry.keyPath) + "\n" + platform::ToUpper(entry.valueName);
+            if (const auto earlier = planned.find(id); earlier != planned.end()) {
+                action.oldValue = earlier->second;
+            } else {
+                platform::RegistryKey key;
+                std::string data;
+                if (key.Open(row->key, entry.keyPath) && key.QueryValue(entry.valueName, data)) {
+                    action.oldValue = data.substr(0, data.find('\0'));
+                }
+            }
+            planned[id] = action.value;
+            actions_.push_back(std::move(action));
+        }
+    }
+
+    void PlanDeletions() {
+        for (const std::vector<std::string>& block : file_.deletionBlocks) {
+            for (const std::string& line : block) {
+                if (!IsContainedRelativePath(line)) {
+                    Skip(line, line.empty() ? "an empty line" : "leaves the target folder");
+                    continue;
+                }
+                const std::string path = base_ + line;
+                const bool there = platform::PathExists(path);
+                if (there && !platform::IsLink(path) && platform::IsDirectory(path)) {
+                    Skip(line, "a folder");
+                } else if (deleted_.count(NameKey(line)) != 0 || !ExistsAfterCopy(line)) {
+                    Add(PlanActionKind::DeleteMissing, line);
+                } else if (!platform::StaysInside(targetFolder_, path)) {
+                    Skip(line, "a link");
+                } else {
+                    Add(PlanActionKind::Delete, line);
+                    deleted_.insert(NameKey(line));
+                }
+            }
+        }
+    }
+
+    const CommandFile& file_;
+    const std::string filesFolder_;  // with its trailing separator
+    const std::string packageFolder_;
+    const std::string targetFolder_;
+    const std::string base_;  // the target folder with its trailing separator
+    std::set<std::string> emptied_;  // package files the empty-folder block deletes
+    std::set<std::string> brought_;  // names the copy and the protected files put into the target
+    std::set<std::string> deleted_;  // names an earlier deletion line takes
+    std::vector<PlanAction> actions_;
+};
+
+std::string Shown(const std::string& ansiPath) { return platform::AnsiToUtf8(platform::NativePath(ansiPath)); }
+
+std::string Text(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
+
+std::string RegistryName(const PlanAction& action) {
+    std::string text = action.root;
+    if (!action.key.empty()) {
+        text += "\\" + Text(action.key);
+    }
+    return text + " " + (action.name.empty() ? std::string("@") : Text(action.name));
+}
+
+}  // namespace
+
+UpgradePlan MakeUpgradePlan(const CommandFile& file, const std::string& packageFolder, const std::string& targetFolder) {
+    UpgradePlan plan;
+    plan.packageFolder = packageFolder;
+    plan.targetFolder = targetFolder;
+    plan.actions = Planner(file, packageFolder, targetFolder).Actions();
+    return plan;
+}
+
+std::string FormatUpgradePlan(const UpgradePlan& plan) {
+    std::string text = "package " + Shown(plan.packageFolder) + "\n";
+    text += "target " + Shown(plan.targetFolder) + "\n";
+    for (const PlanAction& action : plan.actions) {
+        switch (action.kind) {
+        case PlanActionKind::EmptyFolder:
+            text += "empty " + Shown(action.path) + ": " + std::to_string(action.count) + " files";
+            break;
+        case PlanActionKind::CopyNew: text += "copy new " + Shown(action.path); break;
+        case PlanActionKind::CopyReplace: text += "copy replace " + Shown(action.path); break;
+        case PlanActionKind::CopyFolder: text += "copy folder " + Shown(action.path); break;
+        case PlanActionKind::ProtectedInstall: text += "protected install " + Shown(action.path); break;
+        case PlanActionKind::ProtectedKeep: text += "protected keep " + Shown(action.path); break;
+        case PlanActionKind::ToolbarAdd: text += "toolbar add " + action.path; break;
+        case PlanActionKind::Registry:
+            text += "registry " + RegistryName(action) + " = " + Text(action.value) +
+                    (action.oldValue ? " (was " + Text(*action.oldValue) + ")" : std::string(" (new)"));
+            break;
+        case PlanActionKind::Delete: text += "delete " + Shown(action.path); break;
+        case PlanActionKind::DeleteMissing: text += "delete missing " + Shown(action.path); break;
+        case PlanActionKind::Skip: text += "skip " + Shown(action.path) + ": " + action.reason; break;
+        case PlanActionKind::Remember: text += "remember " + RegistryName(action) + " = " + Text(action.value); break;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace moravel

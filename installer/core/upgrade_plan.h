@@ -1,0 +1,53 @@
+#pragma once
+// What a run will do, worked out beforehand from the command file, the package and a target
+// folder without changing anything: the actions in the order the run acts.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_file.h"
+
+namespace moravel {
+
+enum class PlanActionKind {
+    EmptyFolder,       // the empty-folder block (acts when Moravel starts): `path` below files, `count` files
+    CopyNew,           // a file of files that the target lacks
+    CopyReplace,       // a file the copy overwrites
+    CopyFolder,        // a folder the copy creates (empty ones included)
+    ProtectedInstall,  // a NoUpdateFiles file that the target lacks
+    ProtectedKeep,     // a NoUpdateFiles file that the target has already (after the copy)
+    ToolbarAdd,        // a toolbar line the layout merge appends: `path` is its key
+    Registry,          // a registry value written
+    Delete,            // an existing file of the deletion list
+    DeleteMissing,     // a listed name that does not exist
+    Skip,              // a name passed over: `path` and `reason`
+    Remember,          // the target folder stored as "DIR"
+};
+
+struct PlanAction {
+    PlanActionKind kind;
+    std::string path;    // relative to the target folder (active code page, as the command file spells it)
+    std::string reason;  // Skip: why (UTF-8)
+    int count = 0;       // EmptyFolder: files deleted
+    // Registry and Remember: root key name, key path, value name, value text.
+    std::string root;
+    std::string key;
+    std::string name;
+    std::string value;
+    std::optional<std::string> oldValue;  // Registry: the value before the run, none when new
+};
+
+struct UpgradePlan {
+    std::string packageFolder;
+    std::string targetFolder;
+    std::vector<PlanAction> actions;
+};
+
+// Reads the package and the target (and the registry) only: creates, writes and deletes nothing.
+UpgradePlan MakeUpgradePlan(const CommandFile& file, const std::string& packageFolder, const std::string& targetFolder);
+
+// The plan as text, one action a line, UTF-8; paths relative to the target with the platform's
+// separator.
+std::string FormatUpgradePlan(const UpgradePlan& plan);
+
+}  // namespace moravel

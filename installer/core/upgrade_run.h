@@ -1,0 +1,49 @@
+#pragma once
+// A start of Moravel and its upgrade run: opening the package, the checks on Start, the main copy
+// and the steps in their order, and the end message with the exit code.
+#include <string>
+#include <vector>
+
+#include "command_file.h"
+#include "upgrade_interaction.h"
+
+namespace moravel {
+
+// The program's exit codes (the same numbers as the dialog framework's).
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitCancelled = 1;
+inline constexpr int kExitBadUsage = 2;
+inline constexpr int kExitRefused = 3;
+inline constexpr int kExitFailed = 4;
+
+enum class PackageOpening {
+    Ready,                  // the dialog may be shown
+    ReadyWith32BitNotice,   // the same, with the processor-width notice in the dialog
+    NoCommandFile,          // refused (message shown)
+    OperatingSystemIs32Bit, // refused: a 64-bit package on a 32-bit system (message shown)
+};
+
+// Reads the command file of the package into `file` and empties the folders of its empty-folder
+// block; `failures` receives the names passed over there because of a link. Compares the
+// processor width and shows the refusal messages.
+PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSystemIs64Bit, CommandFile& file,
+                           int& failures, UpgradeInteraction& interaction);
+
+// How a run went: what decides the end message and the exit code.
+struct RunOutcome {
+    bool copyFailed = false;     // a copy of this run failed, a protected file included
+    bool toolbarFailed = false;  // an existing toolbar layout could not be updated
+    std::vector<std::string> undeletedFiles;  // deletion-list names that stayed, as written
+    int otherFailures = 0;       // registry values, names skipped for a link, a command file gone
+
+    bool Failed() const;
+};
+
+// The Start button. Refuses (returns false, a message shown, nothing changed) without a target
+// folder or when the ":CHECK_FILE" is missing there; otherwise runs the upgrade, shows the end
+// messages and sets `exitCode`. `failuresAtStart` counts what went wrong when the package was
+// opened.
+bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
+                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode);
+
+}  // namespace moravel

@@ -1,0 +1,118 @@
+// The plan of a run: what the copy brings counts for the later steps, the empty-folder block
+// keeps its files out of the copy, and links are announced as skipped, never planned for.
+#include "upgrade_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_file.h"
+#include "package_fixture.h"
+#include "platform/path.h"
+#include "symbolic_link.h"
+#include "toolbar_table.h"
+
+using namespace moravel;
+
+namespace {
+
+using moravel_test::ScratchFolder;
+
+// One action as "<kind> <path>" (or "<kind> <path>: <reason>"), '/' between folders.
+std::vector<std::string> Lines(const UpgradePlan& plan, const std::vector<PlanActionKind>& kinds) {
+    static const char* const names[] = {"empty", "new", "replace", "folder", "install", "keep", "toolbar",
+                                        "registry", "delete", "missing", "skip", "remember"};
+    std::vector<std::string> lines;
+    for (const PlanAction& action : plan.actions) {
+        for (PlanActionKind kind : kinds) {
+            if (action.kind == kind) {
+                std::string path = platform::NativePath(action.path);
+                for (char& c : path) {
+                    if (c == '\\') c = '/';
+                }
+                std::string line = std::string(names[static_cast<int>(kind)]) + " " + path;
+                if (!action.reason.empty()) line += ": " + action.reason;
+                lines.push_back(line);
+            }
+        }
+    }
+    return lines;
+}
+
+class UpgradePlanTest : public testing::Test {
+protected:
+    UpgradePlan Plan(const std::string& commandFile) {
+        package.Write("pkg/command.mrv", commandFile);
+        CommandFile file;
+        EXPECT_TRUE(ReadCommandFile(CommandFilePath(package.At("pkg")), file));
+        return MakeUpgradePlan(file, package.At("pkg"), package.At("target"));
+    }
+    ScratchFolder package;
+};
+
+// The deletion list and the protected files see the target as the copy leaves it; the files the
+// empty-folder block deletes at start are not copied, and a name deleted once is missing after.
+TEST_F(UpgradePlanTest, LaterStepsSeeTheTargetAsTheCopyLeavesIt) {
+    package.Write("pkg/files/bin/new.dll", "n");
+    package.Write("pkg/files/conf/user.ini", "package default");
+    package.Write("pkg/files/logs/old.log", "l");
+    package.Write("pkg/NoUpdateFiles/conf/user.ini", "protected default");
+    package.MakeFolder("target");
+    const UpgradePlan plan = Plan(
+        ":EMPTY_DIR_LIST_START\r\nlogs\r\n:EMPTY_DIR_LIST_END\r\n"
+        ":DEL_START\r\nbin\\new.dll\r\nbin\\new.dll\r\nlogs\\old.log\r\n:DEL_END\r\n");
+    EXPECT_EQ(Lines(plan, {PlanActionKind::CopyNew, PlanActionKind::ProtectedInstall, PlanActionKind::ProtectedKeep,
+                           PlanActionKind::Delete, PlanActionKind::DeleteMissing}),
+              (std::vector<std::string>{"new bin/new.dll", "new conf/user.ini", "keep conf/user.ini",
+                                        "delete bin/new.dll", "missing bin/new.dll", "missing logs/old.log"}));
+    ASSERT_EQ(Lines(plan, {PlanActionKind::EmptyFolder}).size(), 1u);
+    EXPECT_EQ(plan.actions[0].count, 1);
+    EXPECT_TRUE(package.Exists("pkg/files/logs/old.log")) << "the plan deleted a file";
+}
+
+// A layout that the copy brings is the one the merge reads; no layout at all plans nothing.
+TEST_F(UpgradePlanTest, TheToolbarMergeReadsTheLayoutTheCopyLeaves) {
+    std::string full;
+    for (const ToolbarRow* row = ToolbarTable; row->group >= 0; ++row) {
+        full += std::string(row->key) + " = 21, 21, x.bmp\r\n";
+    }
+    package.Write("target/TOOLBARS/BarInfo.txt", "FileCommand = 21, 21, FileCommand_New.bmp\r\n");
+    package.Write("pkg/files/TOOLBARS/BarInfo.txt", full);
+    EXPECT_TRUE(Lines(Plan(":VELM_TOOLBAR\r\n"), {PlanActionKind::ToolbarAdd}).empty());
+
+    ScratchFolder bare;
+    bare.MakeFolder("target");
+    bare.Write("pkg/command.mrv", ":VELM_TOOLBAR\r\n");
+    CommandFile file;
+    ASSERT_TRUE(ReadCommandFile(CommandFilePath(bare.At("pkg")), file));
+    const UpgradePlan plan = MakeUpgradePlan(file, bare.At("pkg"), bare.At("target"));
+    EXPECT_TRUE(plan.actions.empty());
+    EXPECT_FALSE(bare.Exists("target/TOOLBARS"));
+}
+
+// Links are announced as skipped wherever a step would pass them over.
+TEST_F(UpgradePlanTest, LinksAreSkippedNotPlanned) {
+    package.Write("outside/secret.txt", "s");
+    package.Write("pkg/files/logs/a.log", "a");
+    package.Write("pkg/NoUpdateFiles/away/user.ini", "u");
+    package.MakeFolder("target");
+    std::string why;
+    if (!test_links::MakeSymbolicLink(package.At("outside/secret.txt"), package.At("target/link.txt"), false, why) ||
+        !test_links::MakeSymbolicLink(package.At("outside"), package.At("target/away"), true, why) ||
+        !test_links::MakeSymbolicLink(package.At("outside"), package.At("pkg/files/out"), true, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
+    const UpgradePlan plan = Plan(
+        ":EMPTY_DIR_LIST_START\r\nout\r\n:EMPTY_DIR_LIST_END\r\n"
+        ":DEL_START\r\nlink.txt\r\naway\\secret.txt\r\n:DEL_END\r\n");
+    const std::vector<std::string> skips = Lines(plan, {PlanActionKind::Skip});
+    ASSERT_EQ(skips.size(), 4u);
+    EXPECT_NE(skips[0].find("/files/out: a link leads out of the files folder"), std::string::npos) << skips[0];
+    EXPECT_EQ(skips[1], "skip away/user.ini: a link leads out of the target folder");
+    EXPECT_EQ(skips[2], "skip link.txt: a link");
+    EXPECT_EQ(skips[3], "skip away/secret.txt: a link");
+    EXPECT_TRUE(Lines(plan, {PlanActionKind::Delete, PlanActionKind::ProtectedInstall}).empty());
+}
+
+}  // namespace
