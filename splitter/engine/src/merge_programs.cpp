@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -209,6 +210,23 @@ MergeProblem MergePrograms(const SplitSettings& settings, MergedText& merged) {
     }
     if (pos < remainderText.size()) merged.pieces.push_back({remainderText.substr(pos), 0, false});
     return {};
+}
+
+std::string FreeMergedPath(const std::string& inputPath) {
+    for (int n = 1; n <= 9999; ++n) {
+        const std::string path = OutputPath(inputPath, n == 1 ? "_merged" : "_merged" + std::to_string(n));
+        if (!platform::PathExists(path)) return path;
+    }
+    return {};
+}
+
+bool WriteMerged(const MergedText& merged, const std::string& path) {
+    if (platform::PathExists(path)) return false;
+    platform::TextFile file;
+    if (!file.OpenForWrite(path)) return false;
+    bool written = true;
+    for (const MergedText::Piece& piece : merged.pieces) written = written && file.WriteText(piece.text);
+    return file.Close() && written;
 }
 
 std::string FirstDifference(const MergedText& merged, std::string_view input) {

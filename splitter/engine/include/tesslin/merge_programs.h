@@ -52,6 +52,14 @@ MergeProblem MergePrograms(const SplitSettings& settings, MergedText& merged);
 // path of the file that holds the first difference.
 std::string FirstDifference(const MergedText& merged, std::string_view input);
 
+// Where a merge of settings.inputPath goes: NAME_merged.EXT beside NAME.EXT, or with 2, 3, ...
+// after "_merged" when that name is taken. Empty when every name up to 9999 is taken.
+std::string FreeMergedPath(const std::string& inputPath);
+
+// Creates `path` (never replacing a file) and writes the merged text in text mode. False when it
+// exists already or the text did not reach it whole.
+bool WriteMerged(const MergedText& merged, const std::string& path);
+
 // Reads a whole file in text mode; false when it cannot be opened.
 bool ReadWholeText(const std::string& path, std::string& text);
 
