@@ -3,6 +3,7 @@
 #include "platform/command_line.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "tesslin/merge_programs.h"
 #include "tesslin_texts.h"
 #include "ui/app.h"
@@ -37,6 +38,28 @@ int Refuse(const char* text, const std::string& path, int exitCode) {
     return exitCode;
 }
 
+// Writes the merged text into the new file and compares it with the original on the way.
+class MergedFileWriter : public tesslin::MergeSink {
+public:
+    MergedFileWriter(const std::string& path, const std::string& originalPath) : original_(originalPath) {
+        opened_ = !platform::PathExists(path) && file_.OpenForWrite(path);
+    }
+    bool Take(std::string_view text, const std::string& path, bool program, bool begins) override {
+        original_.Take(text, path, program, begins);
+        return file_.WriteText(text);
+    }
+    bool Opened() const { return opened_; }
+    bool Close() { return file_.Close(); }
+    // Whether the original lies beside the merged file, and whether it equals it.
+    bool HasOriginal() const { return original_.Opened(); }
+    bool EqualsOriginal() { return original_.Finish().empty(); }
+
+private:
+    platform::TextFile file_;
+    tesslin::InputComparison original_;
+    bool opened_ = false;
+};
+
 }  // namespace
 
 bool IsMergeCommand(const std::string& commandLine) {
@@ -48,25 +71,26 @@ int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings setti
     settings.inputPath = remainderPath.empty() ? std::string() : tesslin::InputPathOfRemainder(remainderPath);
     if (settings.inputPath.empty()) return Refuse(kTextMergeUsage, remainderPath, ui::kExitBadUsage);
 
-    tesslin::MergedText merged;
-    const tesslin::MergeProblem problem = tesslin::MergePrograms(settings, merged);
+    const std::string mergedPath = tesslin::FreeMergedPath(settings.inputPath);
+    if (mergedPath.empty()) return Refuse(kTextWriteFailed, settings.inputPath, ui::kExitFailed);
+    MergedFileWriter writer(mergedPath, settings.inputPath);
+    if (!writer.Opened()) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
+    const tesslin::MergeProblem problem = tesslin::MergePrograms(settings, writer);
+    const bool written = writer.Close();
+    // Every file is checked before anything is written, so only a failed write or a file that
+    // changed while it was read leaves a part behind: that goes again.
+    if (problem.kind != tesslin::MergeProblem::Kind::None || !written) platform::Unlink(mergedPath);
     switch (problem.kind) {
     case tesslin::MergeProblem::Kind::None: break;
     case tesslin::MergeProblem::Kind::MissingFile: return Refuse(kTextMergeMissing, problem.path, ui::kExitFailed);
     case tesslin::MergeProblem::Kind::FramingEdited: return Refuse(kTextMergeEdited, problem.path, ui::kExitFailed);
     case tesslin::MergeProblem::Kind::Ambiguous: return Refuse(kTextMergeAmbiguous, problem.path, ui::kExitFailed);
+    case tesslin::MergeProblem::Kind::Stopped: return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
     }
+    if (!written) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
 
-    const std::string mergedPath = tesslin::FreeMergedPath(settings.inputPath);
-    if (mergedPath.empty() || !tesslin::WriteMerged(merged, mergedPath)) {
-        return Refuse(kTextWriteFailed, mergedPath.empty() ? settings.inputPath : mergedPath, ui::kExitFailed);
-    }
     std::string text = std::string(kTextMerged) + "\n" + platform::AnsiToUtf8(mergedPath);
-    std::string original;
-    if (tesslin::ReadWholeText(settings.inputPath, original)) {
-        text += "\n";
-        text += tesslin::FirstDifference(merged, original).empty() ? kTextMergedSame : kTextMergedDiffers;
-    }
+    if (writer.HasOriginal()) text += std::string("\n") + (writer.EqualsOriginal() ? kTextMergedSame : kTextMergedDiffers);
     ui::ShowMessage(text);
     return ui::kExitDone;
 }

@@ -17,6 +17,25 @@ using test::DefaultSettings;
 using test::RunSplit;
 using test::ScratchFolder;
 
+// Collects the merged text.
+class MergedText : public MergeSink {
+public:
+    bool Take(std::string_view piece, const std::string&, bool, bool) override {
+        text.append(piece);
+        return true;
+    }
+    std::string text;
+};
+
+// The merge compared with the file `inputPath`: empty when equal, else the first differing file.
+std::string Difference(const SplitSettings& settings, const std::string& inputPath) {
+    InputComparison comparison(inputPath);
+    EXPECT_TRUE(comparison.Opened());
+    const MergeProblem problem = MergePrograms(settings, comparison);
+    EXPECT_TRUE(problem.kind == MergeProblem::Kind::None || problem.kind == MergeProblem::Kind::Stopped);
+    return comparison.Finish();
+}
+
 struct RoundTripCase {
     std::string name;
     std::string input;     // bytes on disk
@@ -41,14 +60,24 @@ void CheckRoundTrip(const RoundTripCase& c) {
     MergedText merged;
     const MergeProblem problem = MergePrograms(settings, merged);
     ASSERT_EQ(problem.kind, MergeProblem::Kind::None) << problem.path;
-    EXPECT_EQ(merged.Text(), c.expected);
-    std::string input;
-    ASSERT_TRUE(ReadWholeText(settings.inputPath, input));
-    EXPECT_EQ(FirstDifference(merged, input), "");
+    EXPECT_EQ(merged.text, c.expected);
+    EXPECT_EQ(Difference(settings, settings.inputPath), "");
 }
 
 TEST(MergeProgramsTest, RoundTripGivesTheInputBack) {
     const std::string longLine(600, 'X');
+    // Larger than the merge's read blocks, so that seams, lines and skipped empty lines fall across them.
+    std::string big, bigKept, distinct, distinctKept;
+    for (int program = 0; program < 9; ++program) {
+        for (const bool repeated : {true, false}) {
+            const std::string number = std::to_string(repeated ? program % 3 + 1 : program + 1);
+            std::string text = "O" + number + "\n";
+            for (int line = 0; line < 2000 + 7 * program; ++line) text += "G01 X" + std::to_string(line) + "\n";
+            text += "M30\n";
+            (repeated ? big : distinct) += text + "\n\n";
+            (repeated ? bigKept : distinctKept) += text;
+        }
+    }
     const std::vector<RoundTripCase> cases = {
         {"programs with text around them", "%\nO1\nG1\nM30\n(MID)\nO2\nM30\n%\n", "%\nO1\nG1\nM30\n(MID)\nO2\nM30\n%\n"},
         {"a number seen twice", "O1\nA\nM30\nX\nO1\nB\nM30\nO1\nC\nM30\n", "O1\nA\nM30\nX\nO1\nB\nM30\nO1\nC\nM30\n"},
@@ -67,6 +96,8 @@ TEST(MergeProgramsTest, RoundTripGivesTheInputBack) {
         {"empty texts", "O1\nM30\nO2\nM30\n", "O1\nM30\nO2\nM30\n", "", ""},
         {"texts with line ends", "O1\nM30\nO1\nM30\n", "O1\nM30\nO1\nM30\n", "%\r\n(HEAD)\r\n", "(TAIL)\r\n%\r\n"},
         {"texts without line ends", "O1\nM30\nO1\nM30", "O1\nM30\nO1\nM30", "[", "]"},
+        {"larger than a read block", big, bigKept},
+        {"larger than a read block, empty texts", distinct, distinctKept, "", ""},
         {"empty address: empty lines start programs", "A\n\nB\n\nM30\n", "A\n\nB\n\nM30\n", "%\r\n", "%\r\n", ""},
     };
     for (const RoundTripCase& c : cases) CheckRoundTrip(c);
@@ -121,6 +152,7 @@ TEST(MergeProgramsTest, RefusesWhatCannotBeMergedExactly) {
         MergedText merged;
         const MergeProblem problem = MergePrograms(settings, merged);
         EXPECT_EQ(problem.kind, r.kind);
+        EXPECT_EQ(merged.text, "") << "the merge went on with files it refuses";
         EXPECT_EQ(problem.path, folder.PathOf(r.path));
     }
 }
@@ -133,15 +165,20 @@ TEST(MergeProgramsTest, ComparisonNamesTheFileThatDiffers) {
     test::WriteBytes(folder.PathOf("PART_O0002.NC"), "%\r\r\nO2\r\nG3\r\nM30\r\n%\r\r\n");
     MergedText merged;
     ASSERT_EQ(MergePrograms(settings, merged).kind, MergeProblem::Kind::None);
-    EXPECT_EQ(merged.Text(), "HEAD\nO1\nG1\nM30\nO2\nG3\nM30\nTAIL\n");
-    EXPECT_EQ(FirstDifference(merged, input), folder.PathOf("PART_O0002.NC"));
-    EXPECT_EQ(FirstDifference(merged, input + "MORE\n"), folder.PathOf("PART_O0002.NC"));
+    EXPECT_EQ(merged.text, "HEAD\nO1\nG1\nM30\nO2\nG3\nM30\nTAIL\n");
+    const std::string other = folder.PathOf("OTHER.NC");
+    const auto differenceFrom = [&](const std::string& text) {
+        test::WriteBytes(other, text);
+        return Difference(settings, other);
+    };
+    EXPECT_EQ(differenceFrom(input), folder.PathOf("PART_O0002.NC"));
     test::WriteBytes(folder.PathOf("PART_O0002.NC"), "%\r\r\nO2\r\nG2\r\nM30\r\n%\r\r\n");
-    ASSERT_EQ(MergePrograms(settings, merged).kind, MergeProblem::Kind::None);
-    EXPECT_EQ(FirstDifference(merged, input), "");
-    EXPECT_EQ(FirstDifference(merged, input + "MORE\n"), folder.PathOf("PART_etc.NC"));
+    EXPECT_EQ(differenceFrom(input), "");
+    EXPECT_EQ(differenceFrom(input + "\n\n"), "") << "empty lines after the last program";
+    EXPECT_EQ(differenceFrom(input + "MORE\n"), folder.PathOf("PART_etc.NC"));
+    EXPECT_EQ(differenceFrom("HEAD\nO1\nG1\nM30\n"), folder.PathOf("PART_O0002.NC")) << "the input ends early";
     // An empty line inside a program is no line a split drops.
-    EXPECT_EQ(FirstDifference(merged, "HEAD\nO1\n\nG1\nM30\nO2\nG2\nM30\nTAIL\n"), folder.PathOf("PART_O0001.NC"));
+    EXPECT_EQ(differenceFrom("HEAD\nO1\n\nG1\nM30\nO2\nG2\nM30\nTAIL\n"), folder.PathOf("PART_O0001.NC"));
 }
 
 class ProofRecorder : public test::RecordingInteraction {

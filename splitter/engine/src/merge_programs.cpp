@@ -1,8 +1,10 @@
 #include "tesslin/merge_programs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
@@ -17,7 +19,44 @@ namespace {
 
 constexpr std::string_view kCommentHead = "( INSERT PROGRAM NUMBER = ";
 constexpr std::string_view kCommentTail = " )\n";
+constexpr std::size_t kCommentMax = 48;  // longer lines are no comment lines
 constexpr std::string_view kRemainderPart = "_etc";
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kOpenReaders = 8;  // program files held open at once while merging
+
+// A file read in text mode, block by block, knowing how far it has got.
+class BlockReader {
+public:
+    bool Open(const std::string& path) { return file_.OpenForRead(path); }
+    void Close() { file_.Close(); }  // a file is open once at a time
+
+    // The next bytes, at most `limit`; empty at the end of the file.
+    std::string_view Next(std::size_t limit = kReadBlock) {
+        if (pos_ == end_) {
+            pos_ = 0;
+            end_ = file_.ReadText(buffer_.get(), kReadBlock);
+        }
+        const std::size_t n = std::min(limit, end_ - pos_);
+        const std::string_view piece(buffer_.get() + pos_, n);
+        pos_ += n;
+        offset_ += n;
+        return piece;
+    }
+    bool SkipTo(std::size_t offset) {
+        while (offset_ < offset) {
+            if (Next(offset - offset_).empty()) return false;
+        }
+        return offset_ == offset;
+    }
+    std::size_t Offset() const { return offset_; }
+
+private:
+    platform::TextFile file_;
+    std::unique_ptr<char[]> buffer_{new char[kReadBlock]};
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::size_t offset_ = 0;
+};
 
 struct Comment {
     std::size_t begin;
@@ -49,104 +88,295 @@ bool ParseComment(std::string_view line, int& number) {
     return true;
 }
 
-std::vector<Comment> FindComments(std::string_view remainder) {
-    std::vector<Comment> comments;
-    std::size_t pos = 0;
-    while (pos < remainder.size()) {
-        std::size_t lineEnd = remainder.find('\n', pos);
-        lineEnd = lineEnd == std::string_view::npos ? remainder.size() : lineEnd + 1;
-        int number = 0;
-        if (remainder[pos] == kCommentHead.front() && ParseComment(remainder.substr(pos, lineEnd - pos), number)) {
-            comments.push_back({pos, lineEnd, number});
+// The comment lines of the remainder file and its length.
+bool FindComments(const std::string& path, std::vector<Comment>& comments, std::size_t& size) {
+    BlockReader reader;
+    if (!reader.Open(path)) return false;
+    std::string head;  // the current line's first bytes
+    std::size_t lineStart = 0;
+    for (std::string_view block = reader.Next(); !block.empty(); block = reader.Next()) {
+        const std::size_t blockStart = reader.Offset() - block.size();
+        std::size_t i = 0;
+        while (i < block.size()) {
+            const void* found = std::memchr(block.data() + i, '\n', block.size() - i);
+            const std::size_t stop = found ? static_cast<const char*>(found) - block.data() + 1 : block.size();
+            if (head.size() <= kCommentMax) head.append(block.substr(i, std::min(stop - i, kCommentMax + 1 - head.size())));
+            i = stop;
+            if (found == nullptr) break;
+            int number = 0;
+            if (ParseComment(head, number)) comments.push_back({lineStart, blockStart + stop, number});
+            head.clear();
+            lineStart = blockStart + stop;
         }
-        pos = lineEnd;
     }
-    return comments;
+    size = reader.Offset();
+    return true;
 }
 
-// Whether the last line of a program's text holds a code, so that its program ended there.
-bool LastLineEnds(const SplitSettings& settings, std::string_view text) {
-    if (text.empty()) return false;
-    std::string_view body = text.substr(0, text.size() - (text.back() == '\n' ? 1 : 0));
-    const std::size_t lineEnd = body.rfind('\n');
-    if (lineEnd != std::string_view::npos) body = body.substr(lineEnd + 1);
-    return LineEndsProgram(settings, body);
-}
+// Whether the last line of the text fed holds a code (a line end at the very end closes that line).
+class LastLineCodes {
+public:
+    explicit LastLineCodes(const SplitSettings& settings) : settings_(settings) {
+        for (const std::string* code : {&settings.returnCode, &settings.endCode}) keep_ = std::max(keep_, code->size());
+    }
+    void Feed(std::string_view text) {
+        while (!text.empty()) {
+            if (ended_) {  // a line end with more text after it
+                ended_ = false;
+                line_.clear();
+                found_ = false;
+            }
+            const std::size_t lineEnd = text.find('\n');
+            const std::string_view piece = text.substr(0, lineEnd);
+            line_.append(piece);
+            if (!found_ && LineEndsProgram(settings_, line_)) found_ = true;
+            if (line_.size() > keep_) line_.erase(0, line_.size() - keep_);
+            if (lineEnd == std::string_view::npos) return;
+            ended_ = true;
+            text.remove_prefix(lineEnd + 1);
+        }
+    }
+    bool Found() const { return found_; }
+
+private:
+    const SplitSettings& settings_;
+    std::size_t keep_ = 0;
+    std::string line_;  // the current line's last bytes, enough for a code that goes on in the next piece
+    bool found_ = false;
+    bool ended_ = false;
+};
+
+struct ProgramRange {
+    std::size_t begin;
+    std::size_t end;
+};
+
+using Kind = MergeProblem::Kind;
 
 // Cuts a program file into `count` programs framed by textBefore and textAfter. Only the very
 // last program of an input may lack textAfter (the input ended inside it); `mayBeOpen` says this
-// file holds it. Such a file ending in textAfter is taken as closed when the line before it holds
-// a code, as the split closes a program only there.
-MergeProblem::Kind CutPrograms(const SplitSettings& settings, std::string_view file, std::size_t count,
-                               bool mayBeOpen, std::vector<std::string_view>& programs) {
+// file holds it. Such a file ending in textAfter is taken as closed when the line before holds a
+// code, as the split closes a program only there.
+Kind CutPrograms(const SplitSettings& settings, const std::string& path, std::size_t count, bool mayBeOpen,
+                 std::vector<ProgramRange>& ranges) {
     const std::string& before = settings.textBefore;
     const std::string& after = settings.textAfter;
-    if (file.size() < before.size() || file.substr(0, before.size()) != before) {
-        return MergeProblem::Kind::FramingEdited;
-    }
-    const bool endsWithAfter =
-        file.size() >= before.size() + after.size() && file.substr(file.size() - after.size()) == after;
-    std::size_t end = file.size();
-    if (mayBeOpen) {
-        if (endsWithAfter && LastLineEnds(settings, file.substr(before.size(), end - after.size() - before.size()))) {
-            end -= after.size();
+    const std::string seam = after + before;  // between two programs of one file
+    // Seams that lie in the last bytes may still turn out to be the final textAfter.
+    const std::size_t enough = count + after.size() + 2;
+
+    BlockReader reader;
+    if (!reader.Open(path)) return Kind::MissingFile;
+    std::size_t headMatched = 0;
+    std::string tail;   // the last after.size() bytes
+    std::string carry;  // the last seam.size() - 1 bytes, for a seam across two blocks
+    std::vector<std::size_t> seams;
+    bool tooMany = false;
+    std::string window;
+    for (std::string_view block = reader.Next(); !block.empty(); block = reader.Next()) {
+        const std::size_t blockStart = reader.Offset() - block.size();
+        if (headMatched < before.size() && blockStart == headMatched) {
+            const std::size_t n = std::min(block.size(), before.size() - headMatched);
+            if (block.substr(0, n) == std::string_view(before).substr(headMatched, n)) headMatched += n;
         }
-    } else {
-        if (!endsWithAfter) return MergeProblem::Kind::FramingEdited;
+        if (block.size() >= after.size()) {
+            tail.assign(block.substr(block.size() - after.size()));
+        } else {
+            tail.append(block);
+            tail.erase(0, tail.size() - std::min(tail.size(), after.size()));
+        }
+        if (count > 1 && !tooMany) {
+            window = carry;
+            window.append(block);
+            const std::size_t windowStart = blockStart - carry.size();
+            for (std::size_t at = window.find(seam); at != std::string::npos; at = window.find(seam, at + 1)) {
+                const std::size_t position = windowStart + at;
+                if (position < before.size() || (!seams.empty() && position <= seams.back())) continue;
+                seams.push_back(position);
+                if (seams.size() > enough) {
+                    tooMany = true;
+                    break;
+                }
+            }
+            const std::size_t keep = seam.empty() ? 0 : std::min(window.size(), seam.size() - 1);
+            carry.assign(window, window.size() - keep, keep);
+        }
+    }
+    const std::size_t size = reader.Offset();
+    reader.Close();
+    if (headMatched < before.size()) return Kind::FramingEdited;
+    const bool endsWithAfter = size >= before.size() + after.size() && tail == after;
+
+    std::size_t end = size;
+    if (!mayBeOpen) {
+        if (!endsWithAfter) return Kind::FramingEdited;
         end -= after.size();
+    } else if (endsWithAfter) {
+        BlockReader again;
+        if (!again.Open(path) || !again.SkipTo(before.size())) return Kind::MissingFile;
+        LastLineCodes codes(settings);
+        const std::size_t stop = size - after.size();
+        while (again.Offset() < stop) {
+            const std::string_view block = again.Next(stop - again.Offset());
+            if (block.empty()) return Kind::MissingFile;
+            codes.Feed(block);
+        }
+        if (codes.Found()) end -= after.size();
     }
 
-    // Between two programs of one file lies textAfter followed by textBefore; exactly count - 1
-    // such places make one reading, more make several.
+    if (tooMany) return Kind::Ambiguous;
     std::vector<std::size_t> cuts;
-    if (count > 1) {
-        const std::string seam = after + before;
-        std::size_t from = before.size();
-        while (cuts.size() < count) {
-            const std::size_t at = file.find(seam, from);
-            if (at == std::string_view::npos || at + seam.size() > end) break;
-            cuts.push_back(at);
-            from = at + 1;
-        }
-        if (cuts.size() < count - 1) return MergeProblem::Kind::FramingEdited;
-        if (cuts.size() > count - 1) return MergeProblem::Kind::Ambiguous;
+    for (std::size_t at : seams) {
+        if (at + seam.size() <= end) cuts.push_back(at);
     }
+    if (count > 1 && cuts.size() < count - 1) return Kind::FramingEdited;
+    if (count > 1 && cuts.size() > count - 1) return Kind::Ambiguous;
     std::size_t start = before.size();
     for (std::size_t cut : cuts) {
-        if (cut < start) return MergeProblem::Kind::Ambiguous;  // the seams overlap
-        programs.push_back(file.substr(start, cut - start));
-        start = cut + after.size() + before.size();
+        if (cut < start) return Kind::Ambiguous;  // the seams overlap
+        ranges.push_back({start, cut});
+        start = cut + seam.size();
     }
-    if (end < start) return MergeProblem::Kind::FramingEdited;
-    programs.push_back(file.substr(start, end - start));
-    return MergeProblem::Kind::None;
+    if (end < start) return Kind::FramingEdited;
+    ranges.push_back({start, end});
+    return Kind::None;
+}
+
+struct Program {
+    std::size_t count = 0;
+    std::size_t next = 0;
+    std::string path;
+    std::vector<ProgramRange> ranges;
+    std::unique_ptr<BlockReader> reader;
+};
+
+// Hands [begin, end) of the reader's file to the sink.
+Kind Emit(BlockReader& reader, std::size_t begin, std::size_t end, const std::string& path, bool program,
+          MergeSink& sink) {
+    if (!reader.SkipTo(begin)) return Kind::MissingFile;
+    bool first = true;
+    while (reader.Offset() < end) {
+        const std::string_view block = reader.Next(end - reader.Offset());
+        if (block.empty()) return Kind::MissingFile;  // shorter than when it was checked
+        if (!sink.Take(block, path, program, first)) return Kind::Stopped;
+        first = false;
+    }
+    return Kind::None;
 }
 
 }  // namespace
 
-std::string MergedText::Text() const {
-    std::string text;
-    std::size_t size = 0;
-    for (const Piece& piece : pieces) size += piece.text.size();
-    text.reserve(size);
-    for (const Piece& piece : pieces) text.append(piece.text);
-    return text;
+MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink) {
+    const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderPart));
+    // A Ctrl-Z in the framing would end the reading of every program file early.
+    if (settings.textBefore.find('\x1a') != std::string::npos || settings.textAfter.find('\x1a') != std::string::npos) {
+        return {Kind::Ambiguous, remainderPath};
+    }
+    std::vector<Comment> comments;
+    std::size_t remainderSize = 0;
+    if (!FindComments(remainderPath, comments, remainderSize)) return {Kind::MissingFile, remainderPath};
+
+    std::map<int, Program> programs;
+    for (const Comment& comment : comments) ++programs[comment.number].count;
+    // Only a program whose line is the last of the remainder file can have met the end of the input.
+    const bool lastMayBeOpen = !comments.empty() && comments.back().end == remainderSize;
+    for (auto& [number, program] : programs) {
+        program.path = OutputPath(settings.inputPath, ProgramNamePart(number));
+        const bool mayBeOpen = lastMayBeOpen && comments.back().number == number;
+        const Kind kind = CutPrograms(settings, program.path, program.count, mayBeOpen, program.ranges);
+        if (kind != Kind::None) return {kind, program.path};
+    }
+
+    BlockReader remainder;
+    if (!remainder.Open(remainderPath)) return {Kind::MissingFile, remainderPath};
+    std::size_t openReaders = 0;
+    for (const Comment& comment : comments) {
+        Kind kind = Emit(remainder, remainder.Offset(), comment.begin, remainderPath, false, sink);
+        if (kind != Kind::None) return {kind, remainderPath};
+        remainder.SkipTo(comment.end);
+
+        Program& program = programs[comment.number];
+        if (!program.reader) {
+            if (openReaders == kOpenReaders) {  // many numbers under way at once: close the others
+                for (auto& [unused, other] : programs) other.reader.reset();
+                openReaders = 0;
+            }
+            program.reader = std::make_unique<BlockReader>();
+            ++openReaders;
+            if (!program.reader->Open(program.path)) return {Kind::MissingFile, program.path};
+        }
+        const ProgramRange range = program.ranges[program.next++];
+        kind = Emit(*program.reader, range.begin, range.end, program.path, true, sink);
+        if (kind != Kind::None) return {kind, program.path};
+        if (program.next == program.ranges.size()) {
+            program.reader.reset();
+            --openReaders;
+        }
+    }
+    const Kind kind = Emit(remainder, remainder.Offset(), remainderSize, remainderPath, false, sink);
+    if (kind != Kind::None) return {kind, remainderPath};
+    return {};
 }
 
-bool ReadWholeText(const std::string& path, std::string& text) {
-    platform::TextFile file;
-    text.clear();
-    if (!file.OpenForRead(path)) return false;
-    std::size_t block = 256 * 1024;
-    for (;;) {
-        const std::size_t old = text.size();
-        text.resize(old + block);
-        const std::size_t got = file.ReadText(text.data() + old, block);
-        text.resize(old + got);
-        if (got == 0) break;
-        if (block < 16 * 1024 * 1024) block *= 2;
+InputComparison::InputComparison(const std::string& inputPath)
+    : input_(new platform::TextFile), buffer_(new char[kReadBlock]), lastPath_(inputPath) {
+    if (!input_->OpenForRead(inputPath)) input_.reset();
+}
+
+InputComparison::~InputComparison() = default;
+
+bool InputComparison::Opened() const { return input_ != nullptr; }
+
+bool InputComparison::Fill() {
+    if (pos_ < end_) return true;
+    pos_ = 0;
+    end_ = input_ ? input_->ReadText(buffer_.get(), kReadBlock) : 0;
+    return end_ > 0;
+}
+
+bool InputComparison::Differ(const std::string& path) {
+    difference_ = path;
+    return false;
+}
+
+bool InputComparison::Take(std::string_view text, const std::string& path, bool program, bool begins) {
+    if (!difference_.empty()) return false;
+    lastPath_ = path;
+    // An empty input line may be missing where no program is under way: in the remainder, or
+    // where a program begins.
+    bool seam = begins || !program;
+    inProgram_ = program;
+    while (!text.empty()) {
+        if (!Fill()) return Differ(path);
+        const std::size_t n = std::min(text.size(), end_ - pos_);
+        const char* input = buffer_.get() + pos_;
+        std::size_t same = 0;
+        if (std::memcmp(text.data(), input, n) == 0) {
+            same = n;
+        } else {
+            while (text[same] == input[same]) ++same;
+        }
+        if (same > 0) {
+            previous_ = input[same - 1];
+            pos_ += same;
+            text.remove_prefix(same);
+            seam = !program;
+            continue;
+        }
+        if (!(seam && input[0] == '\n' && previous_ == '\n')) return Differ(path);
+        ++pos_;
     }
-    return file.Close();
+    return true;
+}
+
+std::string InputComparison::Finish() {
+    if (!difference_.empty()) return difference_;
+    // What the input holds beyond the merged text may only be empty lines after the last piece.
+    while (Fill()) {
+        if (!(buffer_[pos_] == '\n' && previous_ == '\n')) return lastPath_;
+        ++pos_;
+    }
+    return {};
 }
 
 std::string InputPathOfRemainder(const std::string& remainderPath) {
@@ -161,103 +391,10 @@ std::string InputPathOfRemainder(const std::string& remainderPath) {
     return {};
 }
 
-MergeProblem MergePrograms(const SplitSettings& settings, MergedText& merged) {
-    merged = MergedText{};
-    const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderPart));
-    // A Ctrl-Z in the framing would end the reading of every program file early.
-    if (settings.textBefore.find('\x1a') != std::string::npos || settings.textAfter.find('\x1a') != std::string::npos) {
-        return {MergeProblem::Kind::Ambiguous, remainderPath};
-    }
-    std::string remainder;
-    if (!ReadWholeText(remainderPath, remainder)) return {MergeProblem::Kind::MissingFile, remainderPath};
-    const std::vector<Comment> comments = FindComments(remainder);
-
-    struct Program {
-        std::size_t count = 0;
-        std::size_t file = 0;
-        std::size_t next = 0;
-        std::vector<std::string_view> texts;
-    };
-    std::map<int, Program> programs;
-    for (const Comment& comment : comments) ++programs[comment.number].count;
-    // The pieces point into the contents: no reallocation once they are read.
-    merged.contents.reserve(programs.size() + 1);
-    merged.paths.push_back(remainderPath);
-    merged.contents.push_back(std::move(remainder));
-
-    // Only a program whose line is the last of the remainder file can have met the end of the input.
-    const bool lastMayBeOpen = !comments.empty() && comments.back().end == merged.contents[0].size();
-    for (auto& [number, program] : programs) {
-        const std::string path = OutputPath(settings.inputPath, ProgramNamePart(number));
-        std::string text;
-        if (!ReadWholeText(path, text)) return {MergeProblem::Kind::MissingFile, path};
-        program.file = merged.paths.size();
-        merged.paths.push_back(path);
-        merged.contents.push_back(std::move(text));
-        const bool mayBeOpen = lastMayBeOpen && comments.back().number == number;
-        const MergeProblem::Kind kind =
-            CutPrograms(settings, merged.contents.back(), program.count, mayBeOpen, program.texts);
-        if (kind != MergeProblem::Kind::None) return {kind, path};
-    }
-
-    const std::string_view remainderText = merged.contents[0];
-    std::size_t pos = 0;
-    for (const Comment& comment : comments) {
-        if (comment.begin > pos) merged.pieces.push_back({remainderText.substr(pos, comment.begin - pos), 0, false});
-        Program& program = programs[comment.number];
-        merged.pieces.push_back({program.texts[program.next++], program.file, true});
-        pos = comment.end;
-    }
-    if (pos < remainderText.size()) merged.pieces.push_back({remainderText.substr(pos), 0, false});
-    return {};
-}
-
 std::string FreeMergedPath(const std::string& inputPath) {
     for (int n = 1; n <= 9999; ++n) {
         const std::string path = OutputPath(inputPath, n == 1 ? "_merged" : "_merged" + std::to_string(n));
         if (!platform::PathExists(path)) return path;
-    }
-    return {};
-}
-
-bool WriteMerged(const MergedText& merged, const std::string& path) {
-    if (platform::PathExists(path)) return false;
-    platform::TextFile file;
-    if (!file.OpenForWrite(path)) return false;
-    bool written = true;
-    for (const MergedText::Piece& piece : merged.pieces) written = written && file.WriteText(piece.text);
-    return file.Close() && written;
-}
-
-std::string FirstDifference(const MergedText& merged, std::string_view input) {
-    std::size_t i = 0;
-    // An empty input line may be missing where no program is under way: in the remainder, or
-    // where one piece meets the next.
-    const auto skippable = [&](bool atSeam) {
-        return i < input.size() && input[i] == '\n' && (i == 0 || input[i - 1] == '\n') && atSeam;
-    };
-    for (const MergedText::Piece& piece : merged.pieces) {
-        const std::string_view text = piece.text;
-        std::size_t j = 0;
-        while (j < text.size()) {
-            const std::size_t n = std::min(text.size() - j, input.size() - i);
-            if (n > 0 && std::memcmp(text.data() + j, input.data() + i, n) == 0) {
-                i += n;
-                j += n;
-                continue;
-            }
-            std::size_t same = 0;
-            while (same < n && text[j + same] == input[i + same]) ++same;
-            i += same;
-            j += same;
-            if (j == text.size()) break;
-            if (!skippable(!piece.program || j == 0)) return merged.paths[piece.file];
-            ++i;
-        }
-    }
-    while (i < input.size()) {
-        if (!skippable(true)) return merged.paths[merged.pieces.empty() ? 0 : merged.pieces.back().file];
-        ++i;
     }
     return {};
 }

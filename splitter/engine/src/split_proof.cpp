@@ -5,13 +5,15 @@
 namespace tesslin {
 
 std::string UnprovenFile(const SplitSettings& settings) {
-    MergedText merged;
-    const MergeProblem problem = MergePrograms(settings, merged);
-    if (problem.kind == MergeProblem::Kind::Ambiguous) return {};
-    if (problem.kind != MergeProblem::Kind::None) return problem.path;
-    std::string input;
-    if (!ReadWholeText(settings.inputPath, input)) return settings.inputPath;
-    return FirstDifference(merged, input);
+    InputComparison comparison(settings.inputPath);
+    if (!comparison.Opened()) return settings.inputPath;
+    const MergeProblem problem = MergePrograms(settings, comparison);
+    switch (problem.kind) {
+    case MergeProblem::Kind::None:
+    case MergeProblem::Kind::Stopped: return comparison.Finish();
+    case MergeProblem::Kind::Ambiguous: return {};
+    default: return problem.path;
+    }
 }
 
 }  // namespace tesslin
