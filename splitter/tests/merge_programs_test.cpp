@@ -43,6 +43,7 @@ struct RoundTripCase {
     std::string textBefore = "%\r\n";
     std::string textAfter = "%\r\n";
     std::string programAddress = "O";
+    std::string returnCode = "M98";
 };
 
 // Splits (the run's own proof included), then merges what it wrote.
@@ -53,6 +54,7 @@ void CheckRoundTrip(const RoundTripCase& c) {
     settings.textBefore = c.textBefore;
     settings.textAfter = c.textAfter;
     settings.programAddress = c.programAddress;
+    settings.returnCode = c.returnCode;
     const test::SplitOutcome outcome = RunSplit(folder, c.input, settings);
     EXPECT_TRUE(outcome.result) << "the split did not prove itself";
 
@@ -99,6 +101,7 @@ TEST(MergeProgramsTest, RoundTripGivesTheInputBack) {
         {"larger than a read block", big, bigKept},
         {"larger than a read block, empty texts", distinct, distinctKept, "", ""},
         {"empty address: empty lines start programs", "A\n\nB\n\nM30\n", "A\n\nB\n\nM30\n", "%\r\n", "%\r\n", ""},
+        {"a code holding the line end closes the last program", "O1 A\n", "O1 A\n", "%\r\n", "%(", "O", "A\n"},
     };
     for (const RoundTripCase& c : cases) CheckRoundTrip(c);
 }

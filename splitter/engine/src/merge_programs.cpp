@@ -127,7 +127,8 @@ public:
                 found_ = false;
             }
             const std::size_t lineEnd = text.find('\n');
-            const std::string_view piece = text.substr(0, lineEnd);
+            // With its line end: a code may hold one.
+            const std::string_view piece = text.substr(0, lineEnd == std::string_view::npos ? lineEnd : lineEnd + 1);
             line_.append(piece);
             if (!found_ && LineEndsProgram(settings_, line_)) found_ = true;
             if (line_.size() > keep_) line_.erase(0, line_.size() - keep_);
