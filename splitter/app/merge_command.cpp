@@ -77,8 +77,7 @@ int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings setti
     if (!writer.Opened()) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
     const tesslin::MergeProblem problem = tesslin::MergePrograms(settings, writer);
     const bool written = writer.Close();
-    // Every file is checked before anything is written, so only a failed write or a file that
-    // changed while it was read leaves a part behind: that goes again.
+    // A problem found on the way, or a failed write, leaves a part behind: that goes again.
     if (problem.kind != tesslin::MergeProblem::Kind::None || !written) platform::Unlink(mergedPath);
     switch (problem.kind) {
     case tesslin::MergeProblem::Kind::None: break;

@@ -133,6 +133,9 @@ TEST(MergeProgramsTest, RefusesWhatCannotBeMergedExactly) {
         {"a program's text after edited away", "%\r\n", "%\r\n",
          [](const ScratchFolder& f) { test::WriteBytes(f.PathOf("PART_O0002.NC"), "%\r\r\nO2\r\nM30\r\n%\r\r\nO2\r\nM30\r\n"); },
          MergeProblem::Kind::FramingEdited, "PART_O0002.NC"},
+        {"the text after of a file's only program edited away", "%\r\n", "%\r\n",
+         [](const ScratchFolder& f) { test::WriteBytes(f.PathOf("PART_O0001.NC"), "%\r\r\nO1\r\nM30\r\n"); },
+         MergeProblem::Kind::FramingEdited, "PART_O0001.NC"},
         {"the text before edited away", "%\r\n", "%\r\n",
          [](const ScratchFolder& f) { test::WriteBytes(f.PathOf("PART_O0001.NC"), "O1\r\nM30\r\n%\r\r\n"); },
          MergeProblem::Kind::FramingEdited, "PART_O0001.NC"},
@@ -155,7 +158,6 @@ TEST(MergeProgramsTest, RefusesWhatCannotBeMergedExactly) {
         MergedText merged;
         const MergeProblem problem = MergePrograms(settings, merged);
         EXPECT_EQ(problem.kind, r.kind);
-        EXPECT_EQ(merged.text, "") << "the merge went on with files it refuses";
         EXPECT_EQ(problem.path, folder.PathOf(r.path));
     }
 }

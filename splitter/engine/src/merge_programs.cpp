@@ -245,6 +245,7 @@ Kind CutPrograms(const SplitSettings& settings, const std::string& path, std::si
 
 struct Program {
     std::size_t count = 0;
+    bool streamed = false;  // one closed program: checked while it is handed on
     std::size_t next = 0;
     std::string path;
     std::vector<ProgramRange> ranges;
@@ -263,6 +264,44 @@ Kind Emit(BlockReader& reader, std::size_t begin, std::size_t end, const std::st
         first = false;
     }
     return Kind::None;
+}
+
+// Hands on a file that holds one closed program: textBefore, the program, textAfter. The last
+// textAfter.size() bytes are held back until the end shows whether they are textAfter.
+Kind EmitFramed(BlockReader& reader, const SplitSettings& settings, const std::string& path, MergeSink& sink) {
+    const std::string& before = settings.textBefore;
+    const std::string& after = settings.textAfter;
+    std::size_t matched = 0;
+    while (matched < before.size()) {
+        const std::string_view block = reader.Next(before.size() - matched);
+        if (block.empty() || block != std::string_view(before).substr(matched, block.size())) return Kind::FramingEdited;
+        matched += block.size();
+    }
+    std::string held;
+    bool first = true;
+    const auto give = [&](std::string_view text) {
+        if (text.empty()) return true;
+        const bool begins = first;
+        first = false;
+        return sink.Take(text, path, true, begins);
+    };
+    for (std::string_view block = reader.Next(); !block.empty(); block = reader.Next()) {
+        const std::size_t total = held.size() + block.size();
+        if (total <= after.size()) {
+            held.append(block);
+            continue;
+        }
+        const std::size_t handOn = total - after.size();
+        if (handOn <= held.size()) {
+            if (!give(std::string_view(held).substr(0, handOn))) return Kind::Stopped;
+            held.erase(0, handOn);
+            held.append(block);
+        } else {
+            if (!give(held) || !give(block.substr(0, handOn - held.size()))) return Kind::Stopped;
+            held.assign(block.substr(handOn - held.size()));
+        }
+    }
+    return held == after ? Kind::None : Kind::FramingEdited;
 }
 
 }  // namespace
@@ -284,6 +323,9 @@ MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink) {
     for (auto& [number, program] : programs) {
         program.path = OutputPath(settings.inputPath, ProgramNamePart(number));
         const bool mayBeOpen = lastMayBeOpen && comments.back().number == number;
+        // The common file, one program that ended with its code, needs no reading beforehand.
+        program.streamed = program.count == 1 && !mayBeOpen;
+        if (program.streamed) continue;
         const Kind kind = CutPrograms(settings, program.path, program.count, mayBeOpen, program.ranges);
         if (kind != Kind::None) return {kind, program.path};
     }
@@ -306,10 +348,14 @@ MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink) {
             ++openReaders;
             if (!program.reader->Open(program.path)) return {Kind::MissingFile, program.path};
         }
-        const ProgramRange range = program.ranges[program.next++];
-        kind = Emit(*program.reader, range.begin, range.end, program.path, true, sink);
+        if (program.streamed) {
+            kind = EmitFramed(*program.reader, settings, program.path, sink);
+        } else {
+            const ProgramRange range = program.ranges[program.next];
+            kind = Emit(*program.reader, range.begin, range.end, program.path, true, sink);
+        }
         if (kind != Kind::None) return {kind, program.path};
-        if (program.next == program.ranges.size()) {
+        if (++program.next == program.count) {
             program.reader.reset();
             --openReaders;
         }

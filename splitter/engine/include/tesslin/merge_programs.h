@@ -42,7 +42,8 @@ public:
 };
 
 // Merges the files that a split of settings.inputPath left beside it, framed as the settings say.
-// Every file is checked before the sink sees anything; a problem found then leaves it untouched.
+// A file that holds one program is checked while it is handed on: after a problem the sink may
+// have had part of the text.
 MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink);
 
 // Compares the merged text with an input file as text mode reads it. The empty lines of the input
