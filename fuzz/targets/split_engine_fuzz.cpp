@@ -2,7 +2,8 @@
 // the outputs are exactly those of the plain line-by-line model the engine tests use; every input byte
 // outside the framing texts reaches exactly one output; every file lies beside the input and the
 // input is untouched; the file list names each program file once, in creation order; the heap
-// stays bounded whatever the size of the input.
+// stays bounded whatever the size of the input; the files merge back into the input as text mode reads
+// it, less the empty lines outside programs, and the run's own proof agrees.
 #include <sanitizer/allocator_interface.h>
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "fuzz_support.h"
 #include "reference_split.h"
 #include "tesslin/engine.h"
+#include "tesslin/merge_programs.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ public:
         ++picks;
         return false;
     }
+    void ReportProofFailure(const std::string& path) override { proofFailures.push_back(path); }
     void ShowFileList(tesslin::CFifo& fileList) override {
         shown = true;
         while (void* text = fileList.Pop()) {
@@ -48,7 +51,17 @@ public:
     }
     int picks = 0;
     bool shown = false;
+    std::vector<std::string> proofFailures;
     std::vector<std::string> listed;
+};
+
+class MergedText : public tesslin::MergeSink {
+public:
+    bool Take(std::string_view piece, const std::string&, bool, bool) override {
+        text.append(piece);
+        return true;
+    }
+    std::string text;
 };
 
 struct InputName {
@@ -103,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ok = tesslin::SplitPrograms(used, interaction);
     watching = false;
 
+    // A line of the input that reads like the line a split leaves for a program cannot be told
+    // from one in the remainder file: there the merge, and so the run's proof, may refuse.
+    const bool lookalike = text.find("( INSERT PROGRAM NUMBER = ") != std::string::npos;
+    if (lookalike && !ok && !interaction.proofFailures.empty()) return 0;
     fuzz::Check(ok && interaction.shown && interaction.picks == 0, "the run did not finish");
     fuzz::Check(used.inputPath == settings.inputPath, "the input path changed");
     const std::size_t settingsBytes = settings.textBefore.size() + settings.textAfter.size() +
@@ -133,6 +150,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(fuzz::ReadBytes(prefix + name.stem + part + name.tail, bytesOut), "cannot read an output");
         fuzz::Check(bytesOut == written, "an output differs from the model", part);
         onDisk[part] = fuzz::DecodeLineEnds(bytesOut);
+    }
+
+    // The round trip. Only a framing that reads more than one way may keep the merge from it.
+    MergedText merged;
+    const tesslin::MergeProblem problem = tesslin::MergePrograms(settings, merged);
+    if (problem.kind == tesslin::MergeProblem::Kind::None) {
+        fuzz::Check(merged.text == model.kept, "the merge does not give the input back");
+        tesslin::InputComparison comparison(settings.inputPath);
+        tesslin::MergePrograms(settings, comparison);
+        fuzz::Check(comparison.Finish().empty(), "the comparison finds a difference");
+    } else {
+        fuzz::Check(problem.kind == tesslin::MergeProblem::Kind::Ambiguous || lookalike,
+                    "the merge refuses a split's files", problem.path);
     }
 
     // Independently of the model: a byte that the framing texts and the comment lines never hold

@@ -14,6 +14,11 @@ void SplitDialogs::ShowFileList(tesslin::CFifo& fileList) {
 }
 
 void SplitDialogs::ReportWriteFailure(const std::string& path) {
-    writeFailed_ = true;
+    failed_ = true;
     ui::ShowMessage(std::string(kTextWriteFailed) + "\n" + platform::AnsiToUtf8(path), ui::MessageIcon::Error);
+}
+
+void SplitDialogs::ReportProofFailure(const std::string& path) {
+    failed_ = true;
+    ui::ShowMessage(std::string(kTextProofFailed) + "\n" + platform::AnsiToUtf8(path), ui::MessageIcon::Error);
 }

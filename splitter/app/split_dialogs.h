@@ -1,6 +1,7 @@
 #pragma once
 // The split run's moments with the user: the file-open dialog when the input cannot be opened,
-// the list of the program files it created, and the message when an output could not be written.
+// the list of the program files it created, and the message when an output could not be written
+// or the outputs do not merge back into the input.
 // It remembers how the run ended for the program's exit code.
 #include <string>
 
@@ -11,9 +12,11 @@ public:
     bool PickInputFile(std::string& path) override;
     void ShowFileList(tesslin::CFifo& fileList) override;
     void ReportWriteFailure(const std::string& path) override;
+    void ReportProofFailure(const std::string& path) override;
 
-    bool WriteFailed() const { return writeFailed_; }
+    // An output could not be written, or the outputs do not merge back into the input.
+    bool Failed() const { return failed_; }
 
 private:
-    bool writeFailed_ = false;
+    bool failed_ = false;
 };

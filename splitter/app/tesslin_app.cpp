@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "input_path.h"
+#include "merge_command.h"
 #include "split_dialogs.h"
 #include "tesslin_dlg.h"
 
@@ -19,6 +20,11 @@ bool CTesslinApp::InitInstance() {
     ui::CWinApp::InitInstance();
     inputPath = InputPathFromCommandLine(CommandLine());
     settingsPath_ = tesslin::SettingsFilePath();
+    if (IsMergeCommand(CommandLine())) {  // no dialog: merge the named files and end
+        if (!LoadSettings()) tesslin::ApplyDefaultSettings(*this);
+        exitCode = RunMergeCommand(CommandLine(), *this);
+        return false;
+    }
 
     auto dialog = std::make_unique<CTesslinDlg>();
     mainWindow = dialog.get();
@@ -44,7 +50,7 @@ bool CTesslinApp::SplitPrograms() {
     SplitDialogs dialogs;
     const bool finished = tesslin::SplitPrograms(*this, dialogs);
     // Not finished and nothing failed: the user closed the file-open dialog.
-    exitCode = finished ? ui::kExitDone : dialogs.WriteFailed() ? ui::kExitFailed : ui::kExitCancelled;
+    exitCode = finished ? ui::kExitDone : dialogs.Failed() ? ui::kExitFailed : ui::kExitCancelled;
     return finished;
 }
 

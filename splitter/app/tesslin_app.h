@@ -5,7 +5,8 @@
 //
 // Exit code (ui::ExitCode): 0 the split finished and listed its files; 1 Cancel in the main dialog
 // or the file-open dialog closed; 3 the main dialog could not be shown; 4 an output file or the
-// settings file could not be written.
+// settings file could not be written, or the outputs do not merge back into the input.
+// With "/merge NAME_etc.EXT" first on the command line no dialog is shown (merge_command.h).
 #include <string>
 
 #include "tesslin/engine.h"

@@ -3,3 +3,18 @@
 
 // An output file could not be created or written; the path follows on the next line.
 inline constexpr char kTextWriteFailed[] = "エラー： ファイルの書き込みに失敗しました";
+
+// The written files do not merge back into the input; the first differing file follows.
+inline constexpr char kTextProofFailed[] = "エラー： 分割結果が入力と一致しません";
+
+// Merge (/merge NAME_etc.EXT). Merged: the new file on the next line, then whether it equals
+// the original input where that still lies beside it.
+inline constexpr char kTextMerged[] = "結合しました";
+inline constexpr char kTextMergedSame[] = "元のファイルと一致します";
+inline constexpr char kTextMergedDiffers[] = "元のファイルと一致しません";
+// No file named, or a name that no split gives its remainder file.
+inline constexpr char kTextMergeUsage[] = "エラー： 結合する _etc ファイルを指定してください";
+// Nothing is written; the file in question follows on the next line.
+inline constexpr char kTextMergeMissing[] = "エラー： ファイルが有りません";
+inline constexpr char kTextMergeEdited[] = "エラー： ファイル前付加・後付加が見つかりません";
+inline constexpr char kTextMergeAmbiguous[] = "エラー： プログラムの区切りが一つに決まりません";

@@ -44,6 +44,7 @@ ReferenceOutcome ReferenceSplit(const std::string& fileBytes, const SplitSetting
 
     std::map<std::string, std::string> texts{{"_etc", ""}};
     std::vector<std::string> listed;
+    std::string kept;
     std::set<std::string> made;
     std::string* open = nullptr;
 
@@ -71,12 +72,14 @@ ReferenceOutcome ReferenceSplit(const std::string& fileBytes, const SplitSetting
             texts["_etc"] += comment;
         }
         if (open != nullptr) {
+            kept += line;
             *open += line;
             if (line.find(settings.returnCode) != std::string::npos || line.find(settings.endCode) != std::string::npos) {
                 *open += settings.textAfter;
                 open = nullptr;
             }
         } else if (line[0] != '\n') {
+            kept += line;
             texts["_etc"] += line;
         }
     }
@@ -84,6 +87,7 @@ ReferenceOutcome ReferenceSplit(const std::string& fileBytes, const SplitSetting
     ReferenceOutcome outcome;
     for (const auto& [name, body] : texts) outcome.files[name] = OnDisk(body);
     outcome.listed = listed;
+    outcome.kept = kept;
     return outcome;
 }
 

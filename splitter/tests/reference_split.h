@@ -12,6 +12,7 @@ namespace tesslin::test {
 struct ReferenceOutcome {
     std::map<std::string, std::string> files;  // name part ("_etc", "_O0001") -> bytes on disk
     std::vector<std::string> listed;           // name parts, in creation order
+    std::string kept;                          // the input as text, less the empty lines outside programs
 };
 
 // `fileBytes` as they lie on disk.

@@ -379,3 +379,64 @@ EOS
     [ "$status" -eq 3 ] || fail "without a terminal: status $status, expected 3 ($(cat "$dir.out"))"
     expect_files PART.NC
 }
+
+# Split, then merge the files back: the merged file equals the input, a second merge takes the
+# next free name, and the merge finds the original changed once it differs.
+case_merge_round_trip() {
+    fresh run
+    sample PART.NC
+    run_tesslin 0 "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+click 1
+click 1
+EOS
+    local switch=/merge
+    [ "$wine_mode" = 1 ] || switch=--merge
+    mv "$dir.out" "$dir.split.out"
+    run_tesslin 0 "$switch" "$(native "$dir/PART_etc.NC")" </dev/null
+    expect_transcript "message $(quoted "$T_MERGED"$'\n'"$(native "$dir/PART_merged.NC")"$'\n'"$T_MERGED_SAME")"
+    cmp "$dir/PART.NC" "$dir/PART_merged.NC" || fail "the merged file differs from the input"
+
+    printf 'EXTRA\r\n' >>"$dir/PART.NC"
+    run_tesslin 0 /MERGE "$(native "$dir/PART_etc.NC")" </dev/null
+    expect_transcript "message $(quoted "$T_MERGED"$'\n'"$(native "$dir/PART_merged2.NC")"$'\n'"$T_MERGED_DIFFERS")"
+    cmp "$dir/PART_merged.NC" "$dir/PART_merged2.NC" || fail "the second merge differs from the first"
+    expect_files PART.NC PART_etc.NC PART_O0010.NC PART_O0020.NC PART_merged.NC PART_merged2.NC Tesslin.tbl
+}
+
+# Files that cannot be merged exactly are refused and nothing is written: a program file missing,
+# no file named, a name no split gives its remainder file.
+case_merge_refused() {
+    fresh missing
+    sample PART.NC
+    run_tesslin 0 "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+click 1
+click 1
+EOS
+    rm "$dir/PART_O0020.NC"
+    mv "$dir.out" "$dir.split.out"
+    run_tesslin 4 /merge "$(native "$dir/PART_etc.NC")" </dev/null
+    expect_transcript "message error $(quoted "$T_MERGE_MISSING"$'\n'"$(native "$dir/PART_O0020.NC")")"
+    expect_files PART.NC PART_etc.NC PART_O0010.NC Tesslin.tbl
+
+    fresh usage
+    sample PART.NC
+    run_tesslin 2 /merge </dev/null
+    expect_transcript "message error $(quoted "$T_MERGE_USAGE")"
+    run_tesslin 2 /merge "$(native "$dir/PART.NC")" </dev/null
+    expect_transcript "message error $(quoted "$T_MERGE_USAGE"$'\n'"$(native "$dir/PART.NC")")"
+    expect_files PART.NC
+}
+
+# Two program file names for one file on disk (a hard link left beside the input): every write
+# succeeds, but the second program replaces the first, so the split's proof fails the run.
+case_proof_failure() {
+    fresh run
+    sample PART.NC
+    : >"$dir/PART_O0010.NC"
+    ln "$dir/PART_O0010.NC" "$dir/PART_O0020.NC"
+    run_tesslin 4 "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+click 1
+EOS
+    expect_transcript "$T_MAIN_OPEN" "message error $(quoted "$T_PROOF_FAILED"$'\n'"$(native "$dir/PART_O0010.NC")")" \
+        'dialog 102 end 1'
+}

@@ -122,6 +122,12 @@ readonly T_LIST_OPEN='dialog 129 open "Dialog"'
 readonly T_ABOUT_OPEN='dialog 100 open "バージョン情報 Tesslin"'
 readonly T_WRITE_FAILED='エラー： ファイルの書き込みに失敗しました'
 readonly DEFAULT_TEXT=$'%\r\n'
+readonly T_PROOF_FAILED='エラー： 分割結果が入力と一致しません'
+readonly T_MERGED='結合しました'
+readonly T_MERGED_SAME='元のファイルと一致します'
+readonly T_MERGED_DIFFERS='元のファイルと一致しません'
+readonly T_MERGE_USAGE='エラー： 結合する _etc ファイルを指定してください'
+readonly T_MERGE_MISSING='エラー： ファイルが有りません'
 
 # main_dump BEFORE AFTER ADDRESS RETURN END: the dump of the main dialog.
 main_dump() {

@@ -5,6 +5,7 @@
 #include "path_text.h"
 #include "platform/text_file.h"
 #include "program_splitter.h"
+#include "split_proof.h"
 #include "tesslin/output_path.h"
 
 namespace tesslin {
@@ -23,7 +24,7 @@ bool LineEndsProgram(const SplitSettings& settings, std::string_view line) {
            line.find(settings.endCode) != std::string_view::npos;
 }
 
-bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction) {
+bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const SplitOptions& options) {
     platform::TextFile input;
     while (!input.OpenForRead(settings.inputPath)) {
         std::string picked;
@@ -50,11 +51,15 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction) {
     // close writes the remainder file's last text, so only then is the run known to be complete.
     input.Close();
     if (!remainder.Close() && failedPath.empty()) failedPath = remainderPath;
-    const bool finished = failedPath.empty();
-    if (finished) {
-        interaction.ShowFileList(fileList);
-    } else {
+    bool finished = failedPath.empty();
+    if (!finished) {
         interaction.ReportWriteFailure(failedPath);
+    } else if (const std::string differing = options.prove ? UnprovenFile(settings) : std::string();
+               !differing.empty()) {
+        interaction.ReportProofFailure(differing);
+        finished = false;
+    } else {
+        interaction.ShowFileList(fileList);
     }
 
     // What the list did not hand out (a run stopped early) is freed here.

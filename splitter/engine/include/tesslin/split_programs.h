@@ -26,6 +26,15 @@ public:
     // is a folder, a pipe or a device, ...): `path` names the first such file. The run then ends
     // without the file list.
     virtual void ReportWriteFailure(const std::string& path) { (void)path; }
+    // Every file was written, but they do not merge back into the input: `path` names the first
+    // file that differs. The run then ends without the file list.
+    virtual void ReportProofFailure(const std::string& path) { (void)path; }
+};
+
+struct SplitOptions {
+    // Merge the written files again and compare them with the input before the run counts as
+    // done. Always on in the program; off only to measure what the proof costs.
+    bool prove = true;
 };
 
 // Frees one path text taken out of the file list.
@@ -36,9 +45,10 @@ void FreePathText(void* text);
 bool LineEndsProgram(const SplitSettings& settings, std::string_view line);
 
 // One split run. True when the end of the input was reached, every output was written whole and
-// the file list was shown; false when the user gave up choosing an input file, or an output file
-// could not be created or written (reported through ReportWriteFailure first).
+// the file list was shown; false when the user gave up choosing an input file, an output file
+// could not be created or written (reported through ReportWriteFailure first), or the written
+// files do not merge back into the input (reported through ReportProofFailure first).
 // settings.inputPath is replaced by the file the user picked, if any.
-bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction);
+bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const SplitOptions& options = {});
 
 }  // namespace tesslin

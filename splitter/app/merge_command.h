@@ -1,0 +1,13 @@
+#pragma once
+// Tesslin's merge mode: "/merge NAME_etc.EXT" (on Linux also "--merge") puts the remainder file
+// and the program files beside it back together into NAME_merged.EXT, framed as the settings say.
+#include <string>
+
+#include "tesslin/split_settings.h"
+
+// True when the first word of the command line asks for a merge.
+bool IsMergeCommand(const std::string& commandLine);
+
+// Runs the merge named by the command line and tells the user how it went in a message box.
+// Returns the exit code: 0 merged, 2 no usable file named, 4 cannot be merged or not written.
+int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings settings);
