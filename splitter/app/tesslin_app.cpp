@@ -1,7 +1,9 @@
 #include "tesslin_app.h"
 
 #include <memory>
+#include <optional>
 
+#include "batch_command.h"
 #include "input_path.h"
 #include "split_dialogs.h"
 #include "tesslin_dlg.h"
@@ -17,8 +19,12 @@ CTesslinApp& TheApp() { return theApp; }
 bool CTesslinApp::InitInstance() {
     ui::InitCommonControls();
     ui::CWinApp::InitInstance();
-    inputPath = InputPathFromCommandLine(CommandLine());
     settingsPath_ = tesslin::SettingsFilePath();
+    if (const std::optional<int> batch = RunBatchIfAsked(CommandLine(), settingsPath_)) {
+        exitCode = *batch;
+        return false;
+    }
+    inputPath = InputPathFromCommandLine(CommandLine());
 
     auto dialog = std::make_unique<CTesslinDlg>();
     mainWindow = dialog.get();

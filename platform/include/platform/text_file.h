@@ -5,6 +5,7 @@
 // by LF passes unchanged both ways; on reading, Ctrl-Z (0x1A) ends the file. No other byte changes.
 // While one TextFile holds a file open, every other open of it (by any process of ours) fails.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     // Existing file, written at its end whatever it holds (a Ctrl-Z too); nothing is created.
     bool OpenForAppend(const std::string& path);
     bool IsOpen() const;
+    // Length of the open file in bytes as stored (before any text-mode change); the position
+    // stays where it was. False when the file is not open or its length cannot be had.
+    bool StoredSize(std::uint64_t& size);
 
     // Next line without its line end; an empty line gives an empty string; a last line without
     // line end is delivered. False at end of file, with `line` empty.

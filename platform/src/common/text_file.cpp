@@ -199,6 +199,12 @@ bool TextFile::OpenForAppend(const std::string& path) {
 }
 bool TextFile::IsOpen() const { return impl_->file != internal::kInvalidRawFile; }
 
+bool TextFile::StoredSize(std::uint64_t& size) {
+    // The raw position is filePosition both while reading (the end of the read-ahead) and while
+    // writing (where the buffered text will go).
+    return IsOpen() && internal::RawSeekToEnd(impl_->file, size) && internal::RawSeek(impl_->file, impl_->filePosition);
+}
+
 bool TextFile::ReadLine(std::string& line) {
     line.clear();
     if (!IsOpen()) return false;
