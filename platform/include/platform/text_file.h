@@ -46,9 +46,17 @@ public:
 
     // Bulk text-mode read for callers that scan whole buffers: up to `size` bytes; 0 at end of file.
     std::size_t ReadText(char* buffer, std::size_t size);
+    // The same text with every line end as CR LF, the form WriteText gives it on disk: a CR LF
+    // comes as it is, a LF without CR before it as CR LF; Ctrl-Z ends the text. What a caller
+    // passes on to WriteBytes therefore lands as WriteText would have written the text-mode
+    // text, without converting the common CR LF lines twice. `size` at least 2 (a LF may grow
+    // into two bytes); 0 at end of file.
+    std::size_t ReadTextCrLf(char* buffer, std::size_t size);
 
     // Writes the bytes, each LF as CR LF. False when the write failed (disk full, ...).
     bool WriteText(std::string_view text);
+    // Writes the bytes unchanged (a large piece goes to the file without being buffered).
+    bool WriteBytes(std::string_view bytes);
     bool EmptyAndRewind();  // length zero, position at the start
     bool FlushText();       // everything written so far is in the file, durably
     // Writes what is still buffered and closes. False when any text written since the open (or
