@@ -253,9 +253,18 @@ std::size_t ProgramSplitter::NextCode() {
 // line start. Lines are only looked at when their beginning lies in the buffer.
 std::size_t ProgramSplitter::NextLeadCandidate() {
     if (!startsPossible_) return kNotFound;
-    const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
-    if (found == kNotFound || address_ != '\0') return found;
-    return found + 1 < end_ ? found + 1 : kNotFound;
+    if (address_ == '\0') {
+        const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
+        return found != kNotFound && found + 1 < end_ ? found + 1 : kNotFound;
+    }
+    for (;;) {
+        const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
+        // Behind any byte but a line end, a blank or a tab an address byte leads no line.
+        if (found == kNotFound || found == 0) return found;
+        const char before = buffer_[found - 1];
+        if (before == '\n' || before == ' ' || before == '\t') return found;
+        leadFrom_ = found + 1;
+    }
 }
 
 // Start of the line that holds `position`, or kNotFound when it is the current line.
