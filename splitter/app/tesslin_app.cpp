@@ -19,12 +19,12 @@ CTesslinApp& TheApp() { return theApp; }
 bool CTesslinApp::InitInstance() {
     ui::InitCommonControls();
     ui::CWinApp::InitInstance();
+    inputPath = InputPathFromCommandLine(CommandLine());
     settingsPath_ = tesslin::SettingsFilePath();
     if (const std::optional<int> batch = RunBatchIfAsked(CommandLine(), settingsPath_)) {
         exitCode = *batch;
         return false;
     }
-    inputPath = InputPathFromCommandLine(CommandLine());
 
     auto dialog = std::make_unique<CTesslinDlg>();
     mainWindow = dialog.get();
