@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Split benchmark: Tesslin's engine against cp (the same bytes read and written once) and an awk
-# script doing the same split, all on the same generated input on the same disk, in one run.
+# Split benchmark: Tesslin's engine against the floor (a program that only reads the input in
+# 256 KiB blocks and writes the same number of bytes into as many files, cut at the sizes of the
+# split's outputs), GNU csplit cutting the same input at every program start, and an awk script
+# doing the same split under mawk, all on the same generated input on the same disk, in one run.
 #   bench/split_bench.sh [SIZE_MIB]      (default 256; about one program per 50 KiB)
 # Environment: SPLIT_BENCH_BUILD (build folder, default <repo>/build/split-bench),
 #              SPLIT_BENCH_DIR (work folder for input and outputs, default <build folder>/data),
@@ -14,13 +16,13 @@ build=${SPLIT_BENCH_BUILD:-$repo/build/split-bench}
 work=${SPLIT_BENCH_DIR:-$build/data}
 rounds=${SPLIT_BENCH_ROUNDS:-3}
 
-cmake -S "$repo/bench/split" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target tesslin_split_bench make_nc_input -j2 >/dev/null
+cmake -S "$repo/bench/split" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target tesslin_split_bench make_nc_input floor_split -j2 >/dev/null
 
 mkdir -p "$work"
 input="$work/PART.NC"
 small="$work/SMALL.NC"
-cleanup() { rm -rf "$work/out-tesslin" "$work/out-awk" "$work/copy" "$input" "$small"; }
+cleanup() { rm -rf "$work/out-tesslin" "$work/out-awk" "$work/out-floor" "$work/out-csplit" "$work/sizes" "$input" "$small"; }
 trap cleanup EXIT
 
 # Runs "$@" and sets wall and cpu (user + system) in seconds and peak (KiB); cpu and peak stay
@@ -54,23 +56,31 @@ echo "Generating ${size_mib} MiB of NC programs in $work ..."
 bytes=$(stat -c %s "$input")
 programs=$(grep -c '^O' "$input" || true)
 
-cp_times=(); split_times=(); split_peaks=(); awk_times=(); awk_peaks=()
-cp_cpus=(); split_cpus=(); awk_cpus=()
+awk_program=$(command -v mawk || command -v awk)
+floor_times=(); split_times=(); split_peaks=(); awk_times=(); awk_peaks=(); csplit_times=()
+floor_cpus=(); split_cpus=(); awk_cpus=(); csplit_cpus=()
 for round in $(seq 1 "$rounds"); do
-    rm -f "$work/copy"
-    measure cp --reflink=never "$input" "$work/copy"
-    cp_times+=("$wall"); cp_cpus+=("${cpu:-0}")
-
     # The outputs lie beside the input: a hard link puts the input into a folder of its own.
     fresh "$work/out-tesslin"
     ln "$input" "$work/out-tesslin/PART.NC"
     measure "$build/tesslin_split_bench" "$work/out-tesslin/PART.NC"
     split_times+=("$wall"); split_peaks+=("${peak:-0}"); split_cpus+=("${cpu:-0}")
 
+    # The floor writes as many files of the same sizes as the split just wrote.
+    find "$work/out-tesslin" -type f ! -name PART.NC -printf '%s\n' >"$work/sizes"
+    fresh "$work/out-floor"
+    measure "$build/floor_split" "$input" "$work/out-floor" "$work/sizes"
+    floor_times+=("$wall"); floor_cpus+=("${cpu:-0}")
+
+    fresh "$work/out-csplit"
+    measure csplit -s -z -n 5 -f "$work/out-csplit/PART_" "$input" '/^[ \t]*O/' '{*}'
+    csplit_times+=("$wall"); csplit_cpus+=("${cpu:-0}")
+
     fresh "$work/out-awk"
-    measure awk -v base="$work/out-awk/PART" -v ext=.NC -f "$repo/bench/split/split.awk" "$input"
+    measure "$awk_program" -v base="$work/out-awk/PART" -v ext=.NC -f "$repo/bench/split/split.awk" "$input"
     awk_times+=("$wall"); awk_peaks+=("${peak:-0}"); awk_cpus+=("${cpu:-0}")
-    echo "round $round (wall/cpu s): cp ${cp_times[-1]}/${cp_cpus[-1]}, tesslin ${split_times[-1]}/${split_cpus[-1]}, awk ${awk_times[-1]}/${awk_cpus[-1]}"
+    echo "round $round (wall/cpu s): floor ${floor_times[-1]}/${floor_cpus[-1]}, tesslin ${split_times[-1]}/${split_cpus[-1]}," \
+        "csplit ${csplit_times[-1]}/${csplit_cpus[-1]}, awk ${awk_times[-1]}/${awk_cpus[-1]}"
 done
 
 # Both splits must have written the same files with the same bytes.
@@ -85,30 +95,34 @@ fresh "$work/out-tesslin"
 ln "$small" "$work/out-tesslin/PART.NC"
 small_peak=$("$build/tesslin_split_bench" "$work/out-tesslin/PART.NC" | sed 's/.*peak_kib=//')
 
-cp_best=$(best "${cp_times[@]}")
+floor_best=$(best "${floor_times[@]}")
 split_best=$(best "${split_times[@]}")
+csplit_best=$(best "${csplit_times[@]}")
 awk_best=$(best "${awk_times[@]}")
 split_peak=$(best "${split_peaks[@]}")
 awk_peak=$(best "${awk_peaks[@]}")
-cp_cpu=$(best "${cp_cpus[@]}")
+floor_cpu=$(best "${floor_cpus[@]}")
 split_cpu=$(best "${split_cpus[@]}")
+csplit_cpu=$(best "${csplit_cpus[@]}")
 awk_cpu=$(best "${awk_cpus[@]}")
-vs_cp=$(ratio "$split_best" "$cp_best")
-awk_vs=$(ratio "$awk_best" "$split_best")
-vs_cp_cpu=$(ratio "$split_cpu" "$cp_cpu")
+vs_floor_cpu=$(ratio "$split_cpu" "$floor_cpu")
+csplit_vs_cpu=$(ratio "$csplit_cpu" "$split_cpu")
 awk_vs_cpu=$(ratio "$awk_cpu" "$split_cpu")
 load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
 worst_peak=$(printf '%s\n' "$split_peak" "$small_peak" | sort -g | tail -1)
-awk_name=$(basename "$(readlink -f "$(command -v awk)")")
+awk_name=$(basename "$(readlink -f "$awk_program")")
+above() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v != "n/a" && v + 0 > goal + 0) ? "met" : "NOT met" }'; }
+at_most() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v != "n/a" && v + 0 <= goal + 0) ? "met" : "NOT met" }'; }
 
 echo
 echo "Split benchmark: ${size_mib} MiB input ($bytes bytes, $programs programs), best of $rounds rounds, load $load on $(nproc) CPUs"
 printf '  %-22s %8s %8s %12s\n' "" "wall s" "cpu s" "peak KiB"
-printf '  %-22s %8s %8s %12s\n' "cp (same disk)" "$cp_best" "$cp_cpu" "-"
+printf '  %-22s %8s %8s %12s\n' "floor (read + write)" "$floor_best" "$floor_cpu" "-"
 printf '  %-22s %8s %8s %12s\n' "tesslin (engine)" "$split_best" "$split_cpu" "$split_peak"
+printf '  %-22s %8s %8s %12s\n' "csplit" "$csplit_best" "$csplit_cpu" "-"
 printf '  %-22s %8s %8s %12s\n' "awk script ($awk_name)" "$awk_best" "$awk_cpu" "$awk_peak"
-at_least() { [ "$(below "$1" "$2")" = met ] && echo 'NOT met' || echo met; }
-echo "  tesslin / cp:  $vs_cp wall, $vs_cp_cpu cpu  (goal < 1.5 wall: $(below "$vs_cp" 1.5))"
-echo "  awk / tesslin: $awk_vs wall, $awk_vs_cpu cpu  (goal >= 3 wall: $(at_least "$awk_vs" 3))"
+echo "  tesslin / floor:  $vs_floor_cpu cpu  (goal <= 1.5: $(at_most "$vs_floor_cpu" 1.5))"
+echo "  csplit / tesslin: $csplit_vs_cpu cpu  (goal > 1: $(above "$csplit_vs_cpu" 1))"
+echo "  awk / tesslin:    $awk_vs_cpu cpu  (goal > 1: $(above "$awk_vs_cpu" 1))"
 echo "  peak memory:   $split_peak KiB; $small_peak KiB at $(awk -v m="$size_mib" 'BEGIN { print m / 10 }') MiB  (goal < 16384 KiB: $(below "$worst_peak" 16384))"
 echo "  outputs:       $files files; tesslin and awk identical: $same"

@@ -248,3 +248,87 @@ TEST(TextFileUpdate, WriteLandsBehindWhatWasRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a file gets when `bytes` are read in text mode and written in text mode again.
+std::string TextModeCopy(const std::string& path, const std::string& bytes, std::size_t chunk) {
+    WriteBytes(path, bytes);
+    TextFile in;
+    EXPECT_TRUE(in.OpenForRead(path));
+    std::string text;
+    std::vector<char> buffer(chunk);
+    for (std::size_t got; (got = in.ReadText(buffer.data(), chunk)) > 0;) text.append(buffer.data(), got);
+    in.Close();
+    TextFile out;
+    EXPECT_TRUE(out.OpenForWrite(path + ".out"));
+    EXPECT_TRUE(out.WriteText(text));
+    EXPECT_TRUE(out.Close());
+    return ReadBytes(path + ".out");
+}
+
+// The same through the CR LF read and the unchanged write; also checks that the read itself
+// gives the text with every line end as CR LF.
+std::string CrLfCopy(const std::string& path, const std::string& bytes, std::size_t chunk) {
+    WriteBytes(path, bytes);
+    TextFile in;
+    EXPECT_TRUE(in.OpenForRead(path));
+    TextFile out;
+    EXPECT_TRUE(out.OpenForWrite(path + ".out"));
+    std::vector<char> buffer(chunk);
+    for (std::size_t got; (got = in.ReadTextCrLf(buffer.data(), chunk)) > 0;) {
+        EXPECT_TRUE(out.WriteBytes(std::string_view(buffer.data(), got)));
+    }
+    EXPECT_TRUE(out.Close());
+    return ReadBytes(path + ".out");
+}
+
+}  // namespace
+
+// Reading with CR LF line ends and writing unchanged lands the bytes that a text-mode read and a
+// text-mode write land, wherever the caller's chunks and the 64 KiB read-ahead cut the input.
+TEST(TextFileRead, CrLfReadPassesThroughWhatTextModeWouldWrite) {
+    const std::string wide(65534, 'a');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string written;
+    } cases[] = {
+        {"CR LF lines", "O1\r\nG01\r\nM30\r\n", "O1\r\nG01\r\nM30\r\n"},
+        {"lone LF", "a\nb\r\n\nc\n", "a\r\nb\r\n\r\nc\r\n"},
+        {"LF first in the file", "\nx", "\r\nx"},
+        {"lone CR and CR CR LF", "a\rb\r\r\nc\r", "a\rb\r\r\nc\r"},
+        {"Ctrl-Z ends the text", "a\r\nb\x1A\r\nc", "a\r\nb"},
+        {"Ctrl-Z after a CR", "a\r\x1A\n", "a\r"},
+        {"NUL passes", std::string("a\0\r\n\0", 5), std::string("a\0\r\n\0", 5)},
+        {"CR LF across the read-ahead", wide + "b\r\nc\n", wide + "b\r\nc\r\n"},
+        {"lone LF behind the read-ahead", wide + "bc\nd", wide + "bc\r\nd"},
+        {"CR at the read-ahead end", wide + "b\r\n", wide + "b\r\n"},
+    };
+    TestFolder folder;
+    const std::string path = folder.Path("in.txt");
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {2u, 3u, 7u, 4096u, 262144u}) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            EXPECT_EQ(TextModeCopy(path, c.bytes, chunk), c.written);
+            EXPECT_EQ(CrLfCopy(path, c.bytes, chunk), c.written);
+        }
+    }
+}
+
+// A large unchanged write beside buffered text keeps the order of the pieces.
+TEST(TextFileWrite, UnchangedBytesKeepTheirPlaceAmongBufferedText) {
+    TestFolder folder;
+    const std::string path = folder.Path("out.txt");
+    const std::string big(3 * TextFile::kBufferSize + 5, 'x');
+    {
+        TextFile file;
+        ASSERT_TRUE(file.OpenForWrite(path));
+        EXPECT_TRUE(file.WriteText("%\n"));
+        EXPECT_TRUE(file.WriteBytes(big));
+        EXPECT_TRUE(file.WriteBytes("a\nb"));
+        EXPECT_TRUE(file.WriteText("%\n"));
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "%\r\n" + big + "a\nb%\r\n");
+}

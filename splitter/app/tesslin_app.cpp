@@ -1,7 +1,9 @@
 #include "tesslin_app.h"
 
 #include <memory>
+#include <optional>
 
+#include "batch_command.h"
 #include "input_path.h"
 #include "merge_command.h"
 #include "split_dialogs.h"
@@ -23,6 +25,10 @@ bool CTesslinApp::InitInstance() {
     if (IsMergeCommand(CommandLine())) {  // no dialog: merge the named files and end
         if (!LoadSettings()) tesslin::ApplyDefaultSettings(*this);
         exitCode = RunMergeCommand(CommandLine(), *this);
+        return false;
+    }
+    if (const std::optional<int> batch = RunBatchIfAsked(CommandLine(), settingsPath_)) {
+        exitCode = *batch;
         return false;
     }
 

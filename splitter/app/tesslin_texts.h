@@ -18,3 +18,6 @@ inline constexpr char kTextMergeUsage[] = "エラー： 結合する _etc ファ
 inline constexpr char kTextMergeMissing[] = "エラー： ファイルが有りません";
 inline constexpr char kTextMergeEdited[] = "エラー： ファイル前付加・後付加が見つかりません";
 inline constexpr char kTextMergeAmbiguous[] = "エラー： プログラムの区切りが一つに決まりません";
+
+// A file named on the command line cannot be opened.
+inline constexpr char kTextCannotOpen[] = "エラー： ファイルを開けません";

@@ -108,6 +108,44 @@ TEST(SplitBlocksTest, RandomInputsMatchTheLineModel) {
     }
 }
 
+// Line ends as they lie on disk, through every kind of block border: the outputs hold what the
+// line model writes, whether a stretch passes through unchanged or is converted.
+TEST(SplitBlocksTest, LineEndsPassThroughAsTheModelWritesThem) {
+    const auto line = [](std::size_t size, char fill) { return std::string(size, fill); };
+    std::vector<std::pair<std::string, std::string>> inputs = {
+        {"CR LF", "%\r\nO10\r\nG01 X1\r\nM30\r\n\r\nO20 (B)\r\nX\r\nM30\r\n%\r\n"},
+        {"lone LF", "\nO1\nA\r\nM30\n\nB\n"},
+        {"lone CR", "O1\rA\r\nM3\r0\r\nM30\r\nC\r"},
+        {"CR CR LF", "\r\r\nO1\r\r\nM30\r\r\n\r\r\nZ"},
+        {"Ctrl-Z inside a line end", "O1\r\nA\r\x1A\nM30\r\n"},
+        {"Ctrl-Z after a code", "x\r\nO1\r\nM30\x1A\r\nO2\r\n"},
+        {"NUL", std::string("O1\r\n\0M30\r\n\0\r\nO2\0\r\n", 18)},
+        {"empty lines outside", "\r\n\r\nO1\r\nM30\r\n\r\n\n\r\nY"},
+    };
+    for (std::size_t size : {509u, 510u, 511u, 512u}) {  // lines around the 511-byte head
+        inputs.emplace_back("line of " + std::to_string(size), line(size, 'X') + "\r\nO7\r\n" + line(size, 'Y') +
+                                                                   "\r\nM30\r\n" + line(size - 3, ' ') + "O8\r\n");
+    }
+    for (std::size_t at = 1018; at <= 1024; ++at) {  // CR LF and lone LF at the first block border
+        inputs.emplace_back("border " + std::to_string(at), line(at, 'X') + "\r\nO1\r\n" + line(at - 6, 'Y') +
+                                                                "\r\nM30\r\n" + line(at, 'Z') + "\nW\r\n");
+    }
+    const std::vector<SplitSettings> settingsList = {
+        test::DefaultSettings(),
+        Settings("", "M98", "M30"),     // every empty line starts program 0
+        Settings("O", "M98", "M30\r"),  // a code with a CR: the converting path
+    };
+    for (std::size_t s = 0; s < settingsList.size(); ++s) {
+        for (const auto& [name, input] : inputs) {
+            for (std::size_t blockSize : {1022u, 1023u, 4096u}) {
+                SCOPED_TRACE(name + ", settings " + std::to_string(s) + ", block " + std::to_string(blockSize));
+                ExpectSameAsModel(input, settingsList[s], blockSize);
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
 // A start line cut by a block border at any place: its lead byte and its number are still read whole.
 TEST(SplitBlocksTest, StartLineCutByABlockBorder) {
     const std::size_t block = 1022;

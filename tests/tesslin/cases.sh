@@ -440,3 +440,58 @@ EOS
     expect_transcript "$T_MAIN_OPEN" "message error $(quoted "$T_PROOF_FAILED"$'\n'"$(native "$dir/PART_O0010.NC")")" \
         'dialog 102 end 1'
 }
+
+# Batch: every named file is split with the saved settings (here the defaults) and no dialog,
+# one line per file and a total; a file that cannot be opened and one whose program file cannot be
+# written fail without stopping the others (exit 4). A batch without files is bad usage.
+case_batch() {
+    fresh run
+    sample PART.NC
+    sample PART.NC BAD.NC
+    sample ORDER.NC
+    mkdir "$dir/BAD_O0020.NC"
+    run_tesslin 4 /batch PART.NC MISSING.NC BAD.NC ORDER.NC <<<''
+    expect_transcript 'PART.NC: 2 programs, 44 bytes, remainder PART_etc.NC' \
+        'MISSING.NC: エラー： ファイルを開けません' \
+        "BAD.NC: $T_WRITE_FAILED BAD_O0020.NC" \
+        'ORDER.NC: 5 programs, 86 bytes, remainder ORDER_etc.NC' \
+        'total: 4 files, 2 split, 2 failed, 7 programs, 130 bytes'
+    expect_files PART.NC PART_etc.NC PART_O0010.NC PART_O0020.NC BAD.NC BAD_etc.NC BAD_O0010.NC \
+        ORDER.NC ORDER_etc.NC ORDER_O0005.NC ORDER_O0020.NC ORDER_O0300.NC ORDER_O1000.NC ORDER_O12345.NC
+    local name
+    for name in etc O0010 O0020; do expect_same "PART_$name.NC" "part/PART_$name.NC"; done
+    for name in etc O0005 O0020 O0300 O1000 O12345; do expect_same "ORDER_$name.NC" "order/ORDER_$name.NC"; done
+
+    # The saved settings are used and left as they are; outputs of an earlier run are overwritten.
+    fresh saved
+    sample PROGS.NC
+    cp "$expected_dir/progs/Tesslin.tbl" "$dir/Tesslin.tbl"
+    printf 'stale' >"$dir/PROGS_O0100.NC"
+    run_tesslin 0 /batch PROGS.NC <<<''
+    expect_transcript 'PROGS.NC: 2 programs, 123 bytes, remainder PROGS_etc.NC' \
+        'total: 1 files, 1 split, 0 failed, 2 programs, 123 bytes'
+    for name in etc O0100 O0200; do expect_same "PROGS_$name.NC" "progs/PROGS_$name.NC"; done
+    expect_same Tesslin.tbl progs/Tesslin.tbl
+
+    fresh usage
+    run_tesslin 2 /batch <<<''
+    expect_transcript 'usage: Tesslin /batch FILE...'
+    expect_files
+}
+
+# Batch with a wildcard the program expands itself (a Windows shell hands it over as typed):
+# the matching files, letters in any case, folders left out, in name order.
+case_batch_wildcard() {
+    fresh run
+    sample PART.NC A.NC
+    sample PART.NC b.nc
+    sample PART.NC notes.txt
+    mkdir "$dir/DIR.NC"
+    local switch=/batch
+    [ "$wine_mode" = 1 ] || switch=--BATCH
+    run_tesslin 0 "$switch" '*.NC' <<<''
+    expect_transcript 'A.NC: 2 programs, 44 bytes, remainder A_etc.NC' \
+        'b.nc: 2 programs, 44 bytes, remainder b_etc.nc' \
+        'total: 2 files, 2 split, 0 failed, 4 programs, 88 bytes'
+    expect_files A.NC A_etc.NC A_O0010.NC A_O0020.NC b.nc b_etc.nc b_O0010.nc b_O0020.nc notes.txt
+}

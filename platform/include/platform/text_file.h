@@ -5,6 +5,7 @@
 // by LF passes unchanged both ways; on reading, Ctrl-Z (0x1A) ends the file. No other byte changes.
 // While one TextFile holds a file open, every other open of it (by any process of ours) fails.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     // Existing file, written at its end whatever it holds (a Ctrl-Z too); nothing is created.
     bool OpenForAppend(const std::string& path);
     bool IsOpen() const;
+    // Length of the open file in bytes as stored (before any text-mode change); the position
+    // stays where it was. False when the file is not open or its length cannot be had.
+    bool StoredSize(std::uint64_t& size);
 
     // Next line without its line end; an empty line gives an empty string; a last line without
     // line end is delivered. False at end of file, with `line` empty.
@@ -42,9 +46,17 @@ public:
 
     // Bulk text-mode read for callers that scan whole buffers: up to `size` bytes; 0 at end of file.
     std::size_t ReadText(char* buffer, std::size_t size);
+    // The same text with every line end as CR LF, the form WriteText gives it on disk: a CR LF
+    // comes as it is, a LF without CR before it as CR LF; Ctrl-Z ends the text. What a caller
+    // passes on to WriteBytes therefore lands as WriteText would have written the text-mode
+    // text, without converting the common CR LF lines twice. `size` at least 2 (a LF may grow
+    // into two bytes); 0 at end of file.
+    std::size_t ReadTextCrLf(char* buffer, std::size_t size);
 
     // Writes the bytes, each LF as CR LF. False when the write failed (disk full, ...).
     bool WriteText(std::string_view text);
+    // Writes the bytes unchanged (a large piece goes to the file without being buffered).
+    bool WriteBytes(std::string_view bytes);
     bool EmptyAndRewind();  // length zero, position at the start
     bool FlushText();       // everything written so far is in the file, durably
     // Writes what is still buffered and closes. False when any text written since the open (or

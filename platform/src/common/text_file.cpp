@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "raw_file.h"
 
 namespace platform {
@@ -26,6 +30,48 @@ std::size_t RunLength(const char* data, std::size_t size, char c) {
     return found == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(found) - data);
 }
 
+bool NeedsConversion(const char* data, std::size_t at) {
+    return data[at] == kCtrlZ || (data[at] == '\n' && data[at - 1] != '\r');
+}
+
+// Index of the first byte of `data` that reading with CR LF line ends cannot pass on as it is: a
+// Ctrl-Z, or a LF without CR before it (`before` is the byte in front of data[0]). `size` when
+// there is none. Most of the input is tested 32 bytes at a time.
+std::size_t FirstToConvert(const char* data, std::size_t size, char before) {
+    if (size == 0) return 0;
+    if (data[0] == kCtrlZ || (data[0] == '\n' && before != '\r')) return 0;
+    std::size_t i = 1;
+#if defined(__SSE2__)
+    // 32 bytes at a time, each compared with the byte in front of it.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+    const auto hits = [&](std::size_t at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
+        const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(before, carriageReturn), _mm_cmpeq_epi8(here, lineFeed));
+        return _mm_or_si128(lone, _mm_cmpeq_epi8(here, ctrlZ));
+    };
+    for (; i + 32 <= size; i += 32) {
+        if (_mm_movemask_epi8(_mm_or_si128(hits(i), hits(i + 16))) != 0) break;
+    }
+#else
+    // Word-sized chunks, in a loop the compiler may vectorise.
+    constexpr std::size_t kChunk = 32;
+    for (; i + kChunk <= size; i += kChunk) {
+        unsigned char hit = 0;
+        for (std::size_t j = i; j < i + kChunk; ++j) {
+            hit |= static_cast<unsigned char>((data[j] == kCtrlZ) | ((data[j] == '\n') & (data[j - 1] != '\r')));
+        }
+        if (hit != 0) break;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (NeedsConversion(data, i)) return i;
+    }
+    return size;
+}
+
 }  // namespace
 
 struct TextFile::Impl {
@@ -38,6 +84,7 @@ struct TextFile::Impl {
     std::size_t readEnd = 0;
     bool endOfFile = false;  // raw end reached or Ctrl-Z seen
     bool ctrlZ = false;
+    char lastTaken = '\0';  // the raw byte in front of readBuffer[readPos] (CR LF reading)
 
     std::unique_ptr<char[]> writeBuffer;
     std::size_t writeUsed = 0;
@@ -51,7 +98,6 @@ struct TextFile::Impl {
         file = internal::RawOpen(path, mode);
         if (file == internal::kInvalidRawFile) return false;
         writable = mode != RawOpenMode::Read;
-        readBuffer.resize(kBufferSize);
         return true;
     }
 
@@ -70,6 +116,8 @@ struct TextFile::Impl {
     bool Refill() {
         if (endOfFile || writeFailed) return false;
         if (writeUsed > 0 && !FlushWrites()) return false;
+        // Allocated on the first read: most files are only written.
+        if (readBuffer.size() < kBufferSize) readBuffer.resize(kBufferSize);
         const std::size_t kept = readEnd - readPos;
         if (kept > 0 && readPos > 0) std::memmove(readBuffer.data(), readBuffer.data() + readPos, kept);
         readPos = 0;
@@ -126,6 +174,51 @@ struct TextFile::Impl {
         return count;
     }
 
+    // Reading with CR LF line ends: straight into `out` while the read-ahead is empty; what
+    // follows a byte that needs converting waits in the read-ahead.
+    std::size_t TakeCrLf(char* out, std::size_t size) {
+        if (size < 2 || ctrlZ) return 0;
+        std::size_t count = 0;
+        if (readPos == readEnd && !endOfFile && !writeFailed && writeUsed == 0) {
+            readPos = readEnd = 0;
+            const std::ptrdiff_t got = internal::RawRead(file, out, size);
+            if (got <= 0) {
+                endOfFile = true;
+                return 0;
+            }
+            const std::size_t length = static_cast<std::size_t>(got);
+            filePosition += length;
+            count = FirstToConvert(out, length, lastTaken);
+            if (count > 0) lastTaken = out[count - 1];
+            if (count == length) return count;
+            if (readBuffer.size() < length - count) readBuffer.resize(length - count);
+            std::memcpy(readBuffer.data(), out + count, length - count);
+            readEnd = length - count;
+        }
+        while (count < size) {
+            if (readPos == readEnd && !Refill()) break;
+            const char* run = readBuffer.data() + readPos;
+            const std::size_t length = std::min(readEnd - readPos, size - count);
+            const std::size_t plain = FirstToConvert(run, length, lastTaken);
+            std::memcpy(out + count, run, plain);
+            count += plain;
+            readPos += plain;
+            if (plain > 0) lastTaken = run[plain - 1];
+            if (plain == length) continue;
+            if (run[plain] == kCtrlZ) {
+                ctrlZ = true;
+                endOfFile = true;
+                break;
+            }
+            if (size - count < 2) break;  // the LF goes first in the next call
+            out[count++] = '\r';
+            out[count++] = '\n';
+            ++readPos;
+            lastTaken = '\n';
+        }
+        return count;
+    }
+
     // Writing --------------------------------------------------------------------------------
 
     // Before writing: give the read-ahead back, so the write lands where the caller stopped.
@@ -154,7 +247,7 @@ struct TextFile::Impl {
         if (writeUsed == 0 && !LeaveReading()) return false;
         // A write ends whatever a Ctrl-Z or the end of the file said about reading.
         endOfFile = ctrlZ = false;
-        if (!writeBuffer) writeBuffer = std::make_unique<char[]>(kBufferSize);
+        if (!writeBuffer) writeBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
         const char* data = text.data();
         std::size_t left = text.size();
         while (left > 0) {
@@ -166,6 +259,22 @@ struct TextFile::Impl {
             left -= line + 1;
         }
         return true;
+    }
+
+    bool WriteUnchanged(std::string_view bytes) {
+        if (!writable || writeFailed) return false;
+        if (writeUsed == 0 && !LeaveReading()) return false;
+        endOfFile = ctrlZ = false;
+        // A piece that fits joins the buffer, so that a small file takes one write; a larger
+        // one is not copied: what is buffered goes first, then the piece itself.
+        if (bytes.size() <= kBufferSize - writeUsed) {
+            if (!writeBuffer) writeBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+            return Append(bytes.data(), bytes.size());
+        }
+        if (!FlushWrites()) return false;
+        if (!internal::RawWrite(file, bytes.data(), bytes.size())) writeFailed = true;
+        filePosition += bytes.size();
+        return !writeFailed;
     }
 
     bool Append(const char* data, std::size_t size) {
@@ -199,6 +308,12 @@ bool TextFile::OpenForAppend(const std::string& path) {
 }
 bool TextFile::IsOpen() const { return impl_->file != internal::kInvalidRawFile; }
 
+bool TextFile::StoredSize(std::uint64_t& size) {
+    // The raw position is filePosition both while reading (the end of the read-ahead) and while
+    // writing (where the buffered text will go).
+    return IsOpen() && internal::RawSeekToEnd(impl_->file, size) && internal::RawSeek(impl_->file, impl_->filePosition);
+}
+
 bool TextFile::ReadLine(std::string& line) {
     line.clear();
     if (!IsOpen()) return false;
@@ -231,13 +346,20 @@ std::size_t TextFile::ReadText(char* buffer, std::size_t size) {
     return impl_->Take(buffer, size, false);
 }
 
+std::size_t TextFile::ReadTextCrLf(char* buffer, std::size_t size) {
+    if (!IsOpen()) return 0;
+    return impl_->TakeCrLf(buffer, size);
+}
+
 bool TextFile::WriteText(std::string_view text) { return IsOpen() && impl_->Write(text); }
+bool TextFile::WriteBytes(std::string_view bytes) { return IsOpen() && impl_->WriteUnchanged(bytes); }
 
 bool TextFile::EmptyAndRewind() {
     if (!IsOpen() || !impl_->writable) return false;
     impl_->writeUsed = 0;
     impl_->readPos = impl_->readEnd = 0;
     impl_->endOfFile = impl_->ctrlZ = false;
+    impl_->lastTaken = '\0';
     impl_->filePosition = 0;
     if (!internal::RawTruncate(impl_->file)) return false;
     // What failed to reach the file is gone with it.

@@ -16,6 +16,15 @@ char AddressOf(const std::string& programAddress) {
     return programAddress.empty() ? '\0' : programAddress.front();
 }
 
+bool HoldsLineEndByte(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// Blocks with CR LF line ends find and match the same as text-mode blocks, as long as nothing
+// searched for holds a CR or LF: then no match can take in the CR of a line end.
+bool CanPassThrough(const SplitSettings& settings) {
+    return !HoldsLineEndByte(settings.returnCode) && !HoldsLineEndByte(settings.endCode) &&
+           AddressOf(settings.programAddress) != '\r';
+}
+
 std::string ProgramComment(int number) {
     char text[64];
     std::snprintf(text, sizeof text, "( INSERT PROGRAM NUMBER = %04d )\n", number);
@@ -31,6 +40,7 @@ ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFi
       remainder_(remainder),
       fileList_(fileList),
       address_(AddressOf(settings.programAddress)),
+      passThrough_(CanPassThrough(settings)),
       // A lead byte is never a blank or a tab, and a line end counts as no lead byte at all.
       startsPossible_(address_ != ' ' && address_ != '\t' && address_ != '\n'),
       everyLineEnds_(settings.returnCode.empty() || settings.endCode.empty()),
@@ -73,26 +83,43 @@ bool ProgramSplitter::Run() {
 void ProgramSplitter::EnsureLineHead() {
     while (!eof_) {
         const std::size_t available = end_ - pos_;
-        if (available >= kLineHeadSize) return;
+        // With CR LF line ends, one byte more shows whether a CR LF ends a head of full size.
+        if (available >= kLineHeadSize + (passThrough_ ? 1 : 0)) return;
         if (std::memchr(buffer_.get() + pos_, '\n', available) != nullptr) return;
         Compact(0);
         Fill();
     }
 }
 
-void ProgramSplitter::BeginLine() {
+// The head of the line at pos_ as text mode reads it: up to and with its line end, at most
+// kLineHeadSize bytes.
+std::string_view ProgramSplitter::LineHead() {
     const char* start = buffer_.get() + pos_;
-    const std::size_t available = std::min(end_ - pos_, kLineHeadSize);
+    if (!passThrough_) {
+        const std::size_t available = std::min(end_ - pos_, kLineHeadSize);
+        const void* lineEnd = std::memchr(start, '\n', available);
+        return {start, lineEnd == nullptr
+                           ? available
+                           : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1};
+    }
+    // A CR LF counts as one byte, so a line whose CR LF lies one byte behind the head still fits.
+    const std::size_t available = std::min(end_ - pos_, kLineHeadSize + 1);
     const void* lineEnd = std::memchr(start, '\n', available);
-    const std::size_t headSize =
-        lineEnd == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1;
-    const std::string_view head(start, headSize);
+    if (lineEnd == nullptr) return {start, std::min(available, kLineHeadSize)};
+    // Every LF in the block has its CR, and no line starts with it.
+    const std::size_t textSize = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start);
+    std::memcpy(headText_, start, textSize - 1);
+    headText_[textSize - 1] = '\n';
+    return {headText_, textSize};
+}
 
+void ProgramSplitter::BeginLine() {
+    const std::string_view head = LineHead();
     if (startsPossible_ && LeadByte(head) == address_) {
         if (!StartProgram(ProgramNumber(head, address_))) return;
     }
-    if (!programOpen_ && *start == '\n') {  // an empty line outside programs is dropped
-        ++pos_;
+    if (!programOpen_ && head.front() == '\n') {  // an empty line outside programs is dropped
+        pos_ += passThrough_ ? 2 : 1;
         return;
     }
     atLineStart_ = false;
@@ -201,7 +228,10 @@ void ProgramSplitter::Compact(std::size_t keep) {
 
 void ProgramSplitter::Fill() {
     while (end_ < capacity_) {
-        const std::size_t got = input_.ReadText(buffer_.get() + end_, capacity_ - end_);
+        // Fewer than two free bytes leave the rest for the next fill (a LF may come as CR LF).
+        if (passThrough_ && capacity_ - end_ < 2) return;
+        const std::size_t got = passThrough_ ? input_.ReadTextCrLf(buffer_.get() + end_, capacity_ - end_)
+                                             : input_.ReadText(buffer_.get() + end_, capacity_ - end_);
         if (got == 0) {
             eof_ = true;
             return;
@@ -223,9 +253,18 @@ std::size_t ProgramSplitter::NextCode() {
 // line start. Lines are only looked at when their beginning lies in the buffer.
 std::size_t ProgramSplitter::NextLeadCandidate() {
     if (!startsPossible_) return kNotFound;
-    const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
-    if (found == kNotFound || address_ != '\0') return found;
-    return found + 1 < end_ ? found + 1 : kNotFound;
+    if (address_ == '\0') {
+        const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
+        return found != kNotFound && found + 1 < end_ ? found + 1 : kNotFound;
+    }
+    for (;;) {
+        const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
+        // Behind any byte but a line end, a blank or a tab an address byte leads no line.
+        if (found == kNotFound || found == 0) return found;
+        const char before = buffer_[found - 1];
+        if (before == '\n' || before == ' ' || before == '\t') return found;
+        leadFrom_ = found + 1;
+    }
 }
 
 // Start of the line that holds `position`, or kNotFound when it is the current line.
@@ -299,7 +338,12 @@ void ProgramSplitter::Flush() {
     if (pendingTarget_ == Target::None) return;
     platform::TextFile& file = pendingTarget_ == Target::Program ? program_ : remainder_;
     pendingTarget_ = Target::None;
-    Write(file, std::string_view(buffer_.get() + pendingFrom_, pendingTo_ - pendingFrom_));
+    const std::string_view text(buffer_.get() + pendingFrom_, pendingTo_ - pendingFrom_);
+    if (!passThrough_) {
+        Write(file, text);
+    } else if (!file.WriteBytes(text)) {
+        Fail(&file == &program_ ? Output::Program : Output::Remainder);
+    }
 }
 
 void ProgramSplitter::Write(platform::TextFile& file, std::string_view text) {

@@ -2,6 +2,11 @@
 // One pass over an open NC input. The input is read in large blocks and scanned for the few bytes
 // that matter (line ends where a line may start a program, the address byte, the codes);
 // everything between is copied to its file in one piece.
+//
+// Where the codes and the address hold no CR or LF, the blocks hold the text with its line ends
+// as CR LF, the form in which the outputs get it: those stretches go out unchanged, and only a
+// line's head is looked at in text-mode form. Otherwise the blocks hold the text-mode text and
+// every write converts it.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -10,6 +15,7 @@
 
 #include "platform/text_file.h"
 #include "tesslin/fifo.h"
+#include "line_head.h"
 #include "tesslin/split_settings.h"
 #include "text_finder.h"
 
@@ -58,6 +64,7 @@ private:
     void Fail(Output output);
     bool ReopenForAppend(const std::string& path);
 
+    std::string_view LineHead();
     void Emit(Target target, std::size_t from, std::size_t to);
     void Flush();
     void Write(platform::TextFile& file, std::string_view text);
@@ -68,6 +75,8 @@ private:
     CFifo& fileList_;
 
     const char address_;
+    const bool passThrough_;  // blocks hold CR LF line ends (see above)
+    char headText_[kLineHeadSize];  // a CR LF line head in text-mode form
     bool startsPossible_;
     bool everyLineEnds_;  // an empty code occurs in every line
     CodeFinder codeFinders_[2];  // the codes grouped by their first byte

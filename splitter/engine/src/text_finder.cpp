@@ -13,6 +13,15 @@ bool StillHolds(bool known, std::size_t askedFrom, std::size_t answer, std::size
 
 }  // namespace
 
+void CodeFinder::Add(std::string_view code) {
+    codes_.emplace_back(code);
+    if (code.size() < 2) {
+        for (bool& allowed : second_) allowed = true;
+    } else {
+        second_[static_cast<unsigned char>(code[1])] = true;
+    }
+}
+
 bool CodeFinder::MatchesAt(const char* text, std::size_t at, std::size_t end) const {
     for (const std::string& code : codes_) {
         if (code.size() > end - at || std::memcmp(text + at, code.data(), code.size()) != 0) continue;
@@ -32,6 +41,11 @@ std::size_t CodeFinder::Next(const char* text, std::size_t from, std::size_t end
             break;
         }
         at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+        // Most first bytes are not followed by a code's second byte: passed over without a compare.
+        if (at + 1 < end && !second_[static_cast<unsigned char>(text[at + 1])]) {
+            ++at;
+            continue;
+        }
         if (MatchesAt(text, at, end)) break;
         ++at;
     }

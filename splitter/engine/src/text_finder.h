@@ -16,7 +16,7 @@ class CodeFinder {
 public:
     CodeFinder() = default;
     explicit CodeFinder(std::string_view code) { Add(code); }
-    void Add(std::string_view code) { codes_.emplace_back(code); }  // not empty; same first byte
+    void Add(std::string_view code);  // not empty; same first byte
     bool Empty() const { return codes_.empty(); }
     char FirstByte() const { return codes_.front().front(); }
 
@@ -28,6 +28,8 @@ private:
     bool MatchesAt(const char* text, std::size_t at, std::size_t end) const;
 
     std::vector<std::string> codes_;
+    // The bytes that follow the first byte in the codes; all 256 when a code is one byte long.
+    bool second_[256] = {};
     bool known_ = false;
     std::size_t askedFrom_ = 0;
     std::size_t answer_ = kNotFound;

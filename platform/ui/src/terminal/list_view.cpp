@@ -7,15 +7,32 @@ namespace ui::terminal {
 
 namespace {
 
+constexpr wchar_t kCutMark = L'\u2026';
+
 // A menu item name must be printable and not empty; it is cut to the width of the list.
 std::string ItemName(const std::string& utf8, int cells) {
-    std::wstring shown = ClipToCells(WideFromUtf8(utf8), cells);
+    std::wstring shown = FitEndToCells(WideFromUtf8(utf8), cells);
     for (wchar_t& c : shown) c = Printable(c);
     if (shown.empty()) shown = L" ";
     return LocaleFromWide(shown);
 }
 
 }  // namespace
+
+std::wstring FitEndToCells(std::wstring_view text, int cells) {
+    if (CellWidth(text) <= cells) return std::wstring(text);
+    const int room = cells - CellWidth(kCutMark);
+    if (room < 0) return ClipToCells(text, cells);
+    std::size_t begin = text.size();
+    int used = 0;
+    while (begin > 0 && used + CellWidth(text[begin - 1]) <= room) {
+        --begin;
+        used += CellWidth(text[begin]);
+    }
+    // A combining mark whose base character did not fit goes with it.
+    while (begin < text.size() && CellWidth(text[begin]) == 0) ++begin;
+    return kCutMark + std::wstring(text.substr(begin));
+}
 
 ListView::~ListView() { Release(); }
 

@@ -2,6 +2,7 @@
 // Shows a ListModel on the screen through the curses menu library: one menu item per entry, the
 // caret as the menu's current item, the model's top entry as the menu's top row.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/canvas.h"
@@ -11,6 +12,11 @@
 #include <menu.h>
 
 namespace ui::terminal {
+
+// An entry as the list shows it in `cells` cells: whole when it fits; otherwise its end behind a
+// leading "…", so that of a long path the file name (and its program number) stays in sight. Only
+// whole characters are kept, a combining mark with its base character.
+std::wstring FitEndToCells(std::wstring_view text, int cells);
 
 class ListView {
 public:
