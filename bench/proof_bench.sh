@@ -14,8 +14,8 @@ build=${PROOF_BENCH_BUILD:-$repo/build/proof-bench}
 work=${PROOF_BENCH_DIR:-$build/data}
 rounds=${PROOF_BENCH_ROUNDS:-5}
 
-cmake -S "$repo/bench/proof" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target tesslin_proof_bench make_nc_input -j2 >/dev/null
+cmake -S "$repo/bench/split" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target tesslin_split_bench make_nc_input -j2 >/dev/null
 
 mkdir -p "$work"
 input="$work/PART.NC"
@@ -32,7 +32,7 @@ run() {
     mkdir -p "$work/out"
     ln "$input" "$work/out/PART.NC"
     sync
-    "$build/tesslin_proof_bench" "$work/out/PART.NC" "$1" |
+    "$build/tesslin_split_bench" "$work/out/PART.NC" ${1#prove} |
         sed -E 's/.*cpu_s=([0-9.]+) wall_s=([0-9.]+) peak_kib=([0-9]+).*/\1 \2 \3/'
 }
 

@@ -21,6 +21,7 @@
 #include "reference_split.h"
 #include "tesslin/engine.h"
 #include "tesslin/merge_programs.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,25 +36,7 @@ void OnMalloc(const volatile void*, std::size_t) {
 }
 void OnFree(const volatile void*) {}
 
-class Interaction : public tesslin::SplitInteraction {
-public:
-    bool PickInputFile(std::string&) override {
-        ++picks;
-        return false;
-    }
-    void ReportProofFailure(const std::string& path) override { proofFailures.push_back(path); }
-    void ShowFileList(tesslin::CFifo& fileList) override {
-        shown = true;
-        while (void* text = fileList.Pop()) {
-            listed.emplace_back(static_cast<const char*>(text));
-            tesslin::FreePathText(text);
-        }
-    }
-    int picks = 0;
-    bool shown = false;
-    std::vector<std::string> proofFailures;
-    std::vector<std::string> listed;
-};
+using Interaction = tesslin::test::RecordingInteraction;
 
 class MergedText : public tesslin::MergeSink {
 public:
@@ -120,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // from one in the remainder file: there the merge, and so the run's proof, may refuse.
     const bool lookalike = text.find("( INSERT PROGRAM NUMBER = ") != std::string::npos;
     if (lookalike && !ok && !interaction.proofFailures.empty()) return 0;
-    fuzz::Check(ok && interaction.shown && interaction.picks == 0, "the run did not finish");
+    fuzz::Check(ok && interaction.listShown && interaction.pickCount == 0, "the run did not finish");
     fuzz::Check(used.inputPath == settings.inputPath, "the input path changed");
     const std::size_t settingsBytes = settings.textBefore.size() + settings.textAfter.size() +
                                       settings.returnCode.size() + settings.endCode.size();

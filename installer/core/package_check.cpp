@@ -8,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include "command_file.h"
 #include "package_check_parts.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
@@ -16,8 +17,6 @@
 namespace moravel {
 namespace check_detail {
 namespace {
-
-constexpr char kCommandFile[] = "command.mrv";
 
 // Length of the UTF-8 character at `i`, 0 when the bytes there are no character.
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
@@ -114,11 +113,11 @@ int PackageCheckResult::Count(FindingSeverity severity) const {
 
 PackageCheckResult CheckPackage(const std::string& packageFolder) {
     PackageCheckResult result;
-    const std::string path = packageFolder + platform::PathSeparator() + check_detail::kCommandFile;
+    const std::string path = CommandFilePath(packageFolder);
     platform::TextFile file;
     if (!file.OpenForRead(path)) {
         CheckFinding finding;
-        finding.place = check_detail::kCommandFile;
+        finding.place = kCommandFileName;
         finding.severity = FindingSeverity::Error;
         finding.text = "there is no command file in the package folder";
         result.findings.push_back(std::move(finding));
@@ -147,7 +146,7 @@ PackageCheckResult CheckPackage(const std::string& packageFolder) {
 std::string FormatCheckReport(const PackageCheckResult& result) {
     std::string report;
     for (const CheckFinding& finding : result.findings) {
-        report += finding.line != 0 ? std::string(check_detail::kCommandFile) + ":" + std::to_string(finding.line)
+        report += finding.line != 0 ? std::string(kCommandFileName) + ":" + std::to_string(finding.line)
                                     : finding.place;
         report += finding.severity == FindingSeverity::Error ? ": error: " : ": warning: ";
         report += finding.text + "\n";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_file.h"
 #include "package_check_parts.h"
 #include "platform/mbstring.h"
 #include "relative_path.h"
@@ -66,10 +67,8 @@ const char* ReaderName(Reader reader) {
 std::string Str(std::string_view text) { return std::string(text); }
 std::string LineNo(int line) { return std::to_string(line); }
 
-// A keyword line begins with ':' and carries a keyword when its upper-cased form contains it.
-bool Carries(std::string_view upperLine, std::string_view keyword) {
-    return !upperLine.empty() && upperLine[0] == ':' && platform::FindString(upperLine, keyword) != platform::npos;
-}
+// The readers' own keyword-line rule.
+bool Carries(std::string_view upperLine, std::string_view keyword) { return LineHasKeyword(upperLine, keyword); }
 
 const KeywordRow* FirstKeyword(std::string_view upperLine, Reader reader) {
     for (const KeywordRow& row : kKeywords) {

@@ -186,12 +186,6 @@ TEST(MergeProgramsTest, ComparisonNamesTheFileThatDiffers) {
     EXPECT_EQ(differenceFrom("HEAD\nO1\n\nG1\nM30\nO2\nG2\nM30\nTAIL\n"), folder.PathOf("PART_O0001.NC"));
 }
 
-class ProofRecorder : public test::RecordingInteraction {
-public:
-    void ReportProofFailure(const std::string& path) override { proofFailures.push_back(path); }
-    std::vector<std::string> proofFailures;
-};
-
 // Two program file names for one file on disk: the second program overwrites the first, every write
 // succeeds, and only the proof sees that program 1 is gone.
 TEST(SplitProofTest, OutputsThatDoNotMergeBackFailTheRun) {
@@ -203,11 +197,11 @@ TEST(SplitProofTest, OutputsThatDoNotMergeBackFailTheRun) {
     SplitSettings settings = DefaultSettings();
     settings.inputPath = folder.PathOf(test::kInputName);
 
-    ProofRecorder off;
+    test::RecordingInteraction off;
     EXPECT_TRUE(SplitPrograms(settings, off, SplitOptions{false}));
     EXPECT_TRUE(off.proofFailures.empty());
 
-    ProofRecorder interaction;
+    test::RecordingInteraction interaction;
     EXPECT_FALSE(SplitPrograms(settings, interaction));
     EXPECT_EQ(interaction.proofFailures, std::vector<std::string>{first});
     EXPECT_FALSE(interaction.listShown);

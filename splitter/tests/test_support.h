@@ -28,16 +28,21 @@ std::string SamplesFolder();
 // What a file written in text mode holds for `text`: every LF as CR LF.
 std::string OnDisk(const std::string& text);
 
-// Answers the file-open dialog from a list and records what the file list showed.
+// The user of every engine test, fault test and fuzz target: answers the file-open dialog from a
+// list and records what the run showed and reported.
 class RecordingInteraction : public SplitInteraction {
 public:
     std::vector<std::string> answers;  // paths to pick, in order; when none is left, Cancel
     int pickCount = 0;
     bool listShown = false;
-    std::vector<std::string> listed;  // texts taken out of the list, oldest first
+    std::vector<std::string> listed;         // texts taken out of the list, oldest first
+    std::vector<std::string> writeFailures;  // paths reported as not written
+    std::vector<std::string> proofFailures;  // paths reported as not merging back
 
     bool PickInputFile(std::string& path) override;
     void ShowFileList(CFifo& fileList) override;
+    void ReportWriteFailure(const std::string& path) override { writeFailures.push_back(path); }
+    void ReportProofFailure(const std::string& path) override { proofFailures.push_back(path); }
 };
 
 }  // namespace tesslin::test

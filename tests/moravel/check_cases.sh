@@ -1,27 +1,8 @@
-#!/usr/bin/env bash
 # End-to-end cases of Moravel's package check: the real program started with the check switch in a
-# package folder, its console output and exit code compared. check_cases.sh NAME runs one case.
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
+# package folder, its console output and exit code compared. Sourced by run_case.sh.
 
-# run_check STATUS SWITCH: runs the program with the one argument SWITCH; its console output goes
-# to $work/out.txt. STATUS is the exit code the check must end with.
-run_check() {
-    local expected=${1:?run_check needs the expected exit code} switch=${2:?run_check needs the switch}
-    local status=0
-    if [ "$wine_mode" = 1 ]; then
-        (cd "$work" && WINEDEBUG=-all ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" "$switch" \
-            >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
-        [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
-        tr -d '\r' <"$work/out.raw" >"$work/out.txt"
-    else
-        (cd "$work" && "$pkg/$exe_name" "$switch" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
-    fi
-    echo "--- output of $switch"
-    cat "$work/out.txt"
-    if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
-    if [ "$status" -ne "$expected" ]; then fail "the check exited with status $status, expected $expected"; fi
-}
+# run_check STATUS SWITCH: runs the program with the one argument SWITCH (see moravel_run).
+run_check() { moravel_run "${1:?run_check needs the expected exit code}" "" "${2:?run_check needs the switch}"; }
 
 # The switches that start the check: the Windows form in any case, and on Linux the long form too.
 check_switches() {
@@ -78,8 +59,3 @@ case_package_check_no_command_file() {
     run_check 3 /check
     expect_transcript "command.mrv: error: there is no command file in the package folder" "0 warnings, 1 errors"
 }
-
-name=${1:?case name}
-declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
-"case_$name"
-finish

@@ -45,28 +45,35 @@ put() {
     printf '%s' "$2" >"$work/$1"
 }
 
-# run_moravel STATUS: runs the program with the dialog script read from stdin; transcript in
-# $work/out.txt. STATUS is the exit code the run must end with (0 done, 1 cancelled, 2 bad usage,
-# 3 refused, 4 failed).
-run_moravel() {
-    local expected=${1:?run_moravel needs the expected exit code}
-    cat >"$work/script.txt"
+# moravel_run STATUS SCRIPT ARGS...: runs the program with ARGS on the dialog script file SCRIPT
+# (none when empty: the console modes); its standard output in $work/out.txt. STATUS is the exit
+# code the run must end with (0 done, 1 cancelled, 2 bad usage, 3 refused, 4 failed).
+moravel_run() {
+    local expected=${1:?moravel_run needs the expected exit code} script=$2
+    shift 2
     local status=0
     if [ "$wine_mode" = 1 ]; then
-        (cd "$work" && DIALOG_SCRIPT=$(native "$work/script.txt") WINEDEBUG=-all \
-            ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
+        (cd "$work" && DIALOG_SCRIPT=${script:+$(native "$script")} WINEDEBUG=-all \
+            ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" "$@" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
         [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
         # A hidden console program (the copy) gets a headless console from Wine, which writes to the
         # Unix standard output it inherited: the copy's closing count is not part of the transcript.
         tr -d '\r' <"$work/out.raw" | grep -Ev '^[0-9]+ File\(s\) copied$' >"$work/out.txt" || true
     else
         # RUN_PREFIX: a command to run the program under, such as "setarch i686".
-        (cd "$work" && DIALOG_SCRIPT="$work/script.txt" ${RUN_PREFIX:-} "$pkg/$exe_name" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+        (cd "$work" && DIALOG_SCRIPT=$script ${RUN_PREFIX:-} "$pkg/$exe_name" "$@" >"$work/out.txt" 2>"$work/err.txt" \
+            </dev/null) || status=$?
     fi
-    echo "--- transcript"
+    echo "--- output${*:+ of $*}"
     cat "$work/out.txt"
     if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
-    if [ "$status" -ne "$expected" ]; then fail "the program exited with status $status, expected $expected"; fi
+    if [ "$status" -ne "$expected" ]; then fail "the program${*:+ ($*)} exited with status $status, expected $expected"; fi
+}
+
+# run_moravel STATUS: runs the program with the dialog script read from stdin (see moravel_run).
+run_moravel() {
+    cat >"$work/script.txt"
+    moravel_run "${1:?run_moravel needs the expected exit code}" "$work/script.txt"
 }
 
 # pick_target_and_start STATUS: the usual run: pick the target folder, press Start, end with STATUS.

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs one end-to-end case of Moravel: run_case.sh NAME (see cases.sh).
+# Runs one end-to-end case of Moravel: run_case.sh NAME (see cases.sh, preview_cases.sh,
+# check_cases.sh).
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 source "$here/cases.sh"
+source "$here/preview_cases.sh"
+source "$here/check_cases.sh"
 name=${1:?case name}
 declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
 "case_$name"

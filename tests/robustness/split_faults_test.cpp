@@ -58,8 +58,8 @@ TEST(SplitFaults, OutputThatCannotBeCreated) {
         tesslin::SplitSettings settings = DefaultSettings(scratch / "PART.NC");
         RecordingInteraction interaction;
         EXPECT_FALSE(tesslin::SplitPrograms(settings, interaction)) << c.name;
-        EXPECT_FALSE(interaction.shown) << c.name;
-        EXPECT_EQ(interaction.picks, 0) << c.name;
+        EXPECT_FALSE(interaction.listShown) << c.name;
+        EXPECT_EQ(interaction.pickCount, 0) << c.name;
         EXPECT_EQ(interaction.writeFailures, std::vector<std::string>{scratch / c.reported}) << c.name;
         EXPECT_TRUE(FilesIn(scratch.Path(), "PART.NC") == c.expected) << c.name;
         EXPECT_EQ(ReadBytes(scratch / "PART.NC"), kTwoPrograms) << c.name;
@@ -89,7 +89,7 @@ TEST(SplitFaults, InputThatIsNotAReadableFile) {
         tesslin::SplitSettings settings = DefaultSettings(scratch / "PART.NC");
         RecordingInteraction interaction;
         EXPECT_FALSE(tesslin::SplitPrograms(settings, interaction)) << c.name;
-        EXPECT_EQ(interaction.picks, 1) << c.name;
+        EXPECT_EQ(interaction.pickCount, 1) << c.name;
         EXPECT_TRUE(interaction.writeFailures.empty()) << c.name;
         EXPECT_TRUE(FilesIn(scratch.Path(), "PART.NC").empty()) << c.name;
     }
@@ -145,7 +145,7 @@ TEST(SplitFaults, FullDisk) {
             tesslin::SplitSettings settings = DefaultSettings(scratch / "PART.NC");
             RecordingInteraction interaction;
             const bool result = tesslin::SplitPrograms(settings, interaction);
-            if (result != interaction.shown) return 4;
+            if (result != interaction.listShown) return 4;
             if (expected.empty()) return result && interaction.writeFailures.empty() ? 0 : 3;
             if (result) return 1;
             return interaction.writeFailures == std::vector<std::string>{expected} ? 0 : 3;
@@ -167,7 +167,7 @@ TEST(SplitFaults, InputHeldOpenByAnotherProcess) {
     tesslin::SplitSettings settings = DefaultSettings(input);
     RecordingInteraction interaction;
     EXPECT_FALSE(tesslin::SplitPrograms(settings, interaction));
-    EXPECT_EQ(interaction.picks, 1);
+    EXPECT_EQ(interaction.pickCount, 1);
     EXPECT_TRUE(FilesIn(scratch.Path(), "PART.NC").empty());
     holder.Release();
     EXPECT_TRUE(tesslin::SplitPrograms(settings, interaction)) << "released, it opens";

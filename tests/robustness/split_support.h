@@ -6,29 +6,11 @@
 
 #include "robustness_support.h"
 #include "tesslin/engine.h"
+#include "test_support.h"
 
 namespace robustness {
 
-class RecordingInteraction : public tesslin::SplitInteraction {
-public:
-    int picks = 0;
-    bool shown = false;
-    std::vector<std::string> listed;
-    std::vector<std::string> writeFailures;  // paths reported as not written
-
-    bool PickInputFile(std::string&) override {
-        ++picks;
-        return false;
-    }
-    void ShowFileList(tesslin::CFifo& fileList) override {
-        shown = true;
-        while (void* text = fileList.Pop()) {
-            listed.emplace_back(static_cast<const char*>(text));
-            tesslin::FreePathText(text);
-        }
-    }
-    void ReportWriteFailure(const std::string& path) override { writeFailures.push_back(path); }
-};
+using tesslin::test::RecordingInteraction;
 
 inline tesslin::SplitSettings DefaultSettings(const std::string& inputPath) {
     tesslin::SplitSettings settings;

@@ -13,6 +13,7 @@
 
 #include "platform/file_system.h"
 #include "tesslin/engine.h"
+#include "test_support.h"
 #include "toolbar_layout.h"
 
 using moravel::UpdateToolbarLayout;
@@ -94,19 +95,7 @@ private:
     bool holding_ = false;
 };
 
-class Interaction : public tesslin::SplitInteraction {
-public:
-    bool PickInputFile(std::string&) override {
-        ++picks;
-        return false;
-    }
-    void ShowFileList(tesslin::CFifo& fileList) override {
-        shown = true;
-        while (void* text = fileList.Pop()) tesslin::FreePathText(text);
-    }
-    int picks = 0;
-    bool shown = false;
-};
+using Interaction = tesslin::test::RecordingInteraction;
 
 TEST(ShareModeFaultsWin, ToolbarLayoutHeldByAnotherProgram) {
     const auto target = MakeScratch();
@@ -152,7 +141,7 @@ TEST(ShareModeFaultsWin, SplitInputOrOutputHeldByAnotherProgram) {
         settings.inputPath = input.string();
         Interaction interaction;
         EXPECT_FALSE(tesslin::SplitPrograms(settings, interaction));
-        EXPECT_EQ(interaction.picks, 1) << "the input cannot be opened: the user is asked for another";
+        EXPECT_EQ(interaction.pickCount, 1) << "the input cannot be opened: the user is asked for another";
         EXPECT_FALSE(std::filesystem::exists(folder / "PART_etc.NC"));
     }
     const auto earlier = folder / "PART_O0002.NC";
@@ -165,7 +154,7 @@ TEST(ShareModeFaultsWin, SplitInputOrOutputHeldByAnotherProgram) {
         settings.inputPath = input.string();
         Interaction interaction;
         EXPECT_FALSE(tesslin::SplitPrograms(settings, interaction));
-        EXPECT_FALSE(interaction.shown);
+        EXPECT_FALSE(interaction.listShown);
         EXPECT_EQ(ReadBytes(folder / "PART_O0001.NC"), "%\r\r\nO1\r\nM30\r\n%\r\r\n");
     }
     EXPECT_EQ(ReadBytes(earlier), "earlier run\r\n");

@@ -1,9 +1,0 @@
-#!/usr/bin/env bash
-# Runs one end-to-end case of Moravel's preview: run_preview_case.sh NAME (see preview_cases.sh).
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
-source "$here/preview_cases.sh"
-name=${1:?case name}
-declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
-"case_$name"
-finish
