@@ -1,6 +1,7 @@
 #include "upgrade_run.h"
 
 #include "copy_commands.h"
+#include "copy_verification.h"
 #include "deletion_list.h"
 #include "moravel_texts.h"
 #include "platform/file_system.h"
@@ -24,6 +25,11 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
     }
     interaction.BeginBusy();
     outcome.copyFailed = !CopySucceeded(copy.Wait());
+    // The copy goes on past errors and may exit 0 with a file left behind: look at what arrived.
+    outcome.copyDifferences = VerifyCopy(packageFolder + platform::PathSeparator() + "files", targetFolder);
+    if (!outcome.copyDifferences.empty()) {
+        outcome.copyFailed = true;
+    }
 
     if (InstallProtectedFiles(packageFolder, targetFolder).copyFailed) {
         outcome.copyFailed = true;

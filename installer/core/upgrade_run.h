@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_file.h"
+#include "copy_verification.h"
 #include "upgrade_interaction.h"
 
 namespace moravel {
@@ -32,6 +33,7 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
 // How a run went: what decides the end message and the exit code.
 struct RunOutcome {
     bool copyFailed = false;     // a copy of this run failed, a protected file included
+    std::vector<CopyDifference> copyDifferences;  // files of the package the main copy did not leave as they are
     bool toolbarFailed = false;  // an existing toolbar layout could not be updated
     std::vector<std::string> undeletedFiles;  // deletion-list names that stayed, as written
     int otherFailures = 0;       // registry values, names skipped for a link, a command file gone
