@@ -3,6 +3,8 @@
 #include "copy_commands.h"
 #include "copy_verification.h"
 #include "deletion_list.h"
+#include "journal.h"
+#include "journal_results.h"
 #include "moravel_texts.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -10,6 +12,7 @@
 #include "protected_files.h"
 #include "registry_entries.h"
 #include "toolbar_layout.h"
+#include "upgrade_plan.h"
 
 namespace moravel {
 
@@ -101,24 +104,43 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
 bool RunOutcome::Failed() const { return copyFailed || toolbarFailed || !undeletedFiles.empty() || otherFailures > 0; }
 
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode) {
+                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode, Journal* journal) {
+    // With a journal every message also goes there (once the journal has begun).
+    Journal unused;
+    JournalingInteraction journaling(interaction, journal != nullptr ? *journal : unused);
+    UpgradeInteraction& shown = journal != nullptr ? journaling : interaction;
     if (targetFolder.empty()) {
-        interaction.ShowMessage(kTextNoFolderChosen, MessageKind::Information);
+        shown.ShowMessage(kTextNoFolderChosen, MessageKind::Information);
         return false;
     }
     const std::string folderText = platform::WithTrailingSeparator(targetFolder);
     if (!file.checkFile.empty() && !platform::PathExists(folderText + file.checkFile)) {
-        interaction.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
+        shown.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
         return false;
+    }
+    UpgradePlan plan;
+    if (journal != nullptr) {
+        journal->Begin(packageFolder);
+        journal->Target(targetFolder);
+        // Before the run changes the target; the registry and deletion steps read their sections
+        // during the run, so the plan reads them now.
+        CommandFile whole;
+        plan = MakeUpgradePlan(ReadCommandFile(CommandFilePath(packageFolder), whole) ? whole : file, packageFolder,
+                               targetFolder);
     }
     RunOutcome outcome;
     outcome.otherFailures = failuresAtStart;
-    if (RunUpgrade(packageFolder, file, folderText, targetFolder, interaction, outcome)) {
-        ShowEndMessage(outcome, file.endMessageOff, interaction);
+    const bool ran = RunUpgrade(packageFolder, file, folderText, targetFolder, shown, outcome);
+    if (ran) {
+        ShowEndMessage(outcome, file.endMessageOff, shown);
         exitCode = outcome.Failed() ? kExitFailed : kExitDone;
     } else {
-        interaction.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
+        shown.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
         exitCode = kExitFailed;
+    }
+    if (journal != nullptr) {
+        WriteActionResults(*journal, plan, outcome, ran);
+        journal->End(OutcomeText(outcome, ran), exitCode);
     }
     return true;
 }

@@ -10,6 +10,8 @@
 
 namespace moravel {
 
+class Journal;
+
 // The program's exit codes (the same numbers as the dialog framework's).
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitCancelled = 1;
@@ -44,8 +46,9 @@ struct RunOutcome {
 // The Start button. Refuses (returns false, a message shown, nothing changed) without a target
 // folder or when the ":CHECK_FILE" is missing there; otherwise runs the upgrade, shows the end
 // messages and sets `exitCode`. `failuresAtStart` counts what went wrong when the package was
-// opened.
+// opened. With a `journal`, a run that starts begins it (unless begun already) and records its
+// messages, each action of its plan with the result, and the outcome.
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode);
+                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode, Journal* journal = nullptr);
 
 }  // namespace moravel
