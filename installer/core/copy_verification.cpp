@@ -7,6 +7,21 @@ namespace moravel {
 
 namespace {
 
+// Everything below a package folder whose copy is not a folder in the target is missing there.
+void AddMissingBelow(const std::string& source, const std::string& relative, std::vector<CopyDifference>& differences) {
+    const char sep = platform::PathSeparator();
+    platform::FileFinder finder;
+    platform::FindEntry entry;
+    if (!finder.First(source + "*.*", entry)) return;
+    do {
+        if (entry.name == "." || entry.name == "..") continue;
+        differences.push_back({relative + entry.name, "missing"});
+        if (entry.isDirectory && !platform::IsLink(source + entry.name)) {
+            AddMissingBelow(source + entry.name + sep, relative + entry.name + sep, differences);
+        }
+    } while (finder.Next(entry));
+}
+
 void VerifyFolder(const std::string& source, const std::string& target, const std::string& relative,
                   std::vector<CopyDifference>& differences) {
     const char sep = platform::PathSeparator();
@@ -25,11 +40,14 @@ void VerifyFolder(const std::string& source, const std::string& target, const st
         platform::FileStamp want;
         platform::FileStamp got;
         if (!platform::GetFileStamp(from, want)) continue;  // gone from the package: nothing to compare
-        if (!platform::GetFileStamp(to, got)) {
-            differences.push_back({name, "missing"});
+        const bool found = platform::GetFileStamp(to, got);
+        if (want.isDirectory && !(found && got.isDirectory)) {
+            differences.push_back({name, found ? "not a folder" : "missing"});
+            AddMissingBelow(from + sep, name + sep, differences);
         } else if (want.isDirectory) {
-            if (!got.isDirectory) differences.push_back({name, "not a folder"});
-            else VerifyFolder(from + sep, to + sep, name + sep, differences);
+            VerifyFolder(from + sep, to + sep, name + sep, differences);
+        } else if (!found) {
+            differences.push_back({name, "missing"});
         } else if (got.isDirectory) {
             differences.push_back({name, "not a file"});
         } else if (want.size != got.size) {

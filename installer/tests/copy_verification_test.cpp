@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -38,6 +39,7 @@ TEST(CopyVerification, JudgesEachFileBySizeTimeAndBytes) {
         {"folder_for_file", "abc", nullptr, true, "not a file"},
         {"file_for_folder", nullptr, "abc", true, "not a folder"},
         {"no_folder", nullptr, "-", true, "missing"},
+        {"file_for_folder/inside.txt", "abc", "-", true, "missing"},  // what the folder would hold
     };
     ScratchFolder folder;
     for (const Entry& entry : cases) {
@@ -46,8 +48,9 @@ TEST(CopyVerification, JudgesEachFileBySizeTimeAndBytes) {
         if (entry.source) folder.Write(from, entry.source);
         else folder.MakeFolder(from);
         if (entry.target == nullptr) folder.MakeFolder(to);
-        else if (std::string(entry.target) != "-") folder.Write(to, entry.target);
-        if (entry.source && entry.target && std::string(entry.target) != "-") {
+        else if (std::string(entry.target) == "-") continue;
+        else folder.Write(to, entry.target);
+        if (entry.source && entry.target) {
             SetTime(folder, from, 0);
             SetTime(folder, to, entry.sameTime ? 0 : 5);
         }
@@ -56,9 +59,11 @@ TEST(CopyVerification, JudgesEachFileBySizeTimeAndBytes) {
 
     const std::vector<moravel::CopyDifference> found = moravel::VerifyCopy(folder.At("files"), folder.At("target"));
     for (const Entry& entry : cases) {
+        std::string name = entry.name;
+        std::replace(name.begin(), name.end(), '/', platform::PathSeparator());
         std::string reason;
         for (const moravel::CopyDifference& difference : found) {
-            if (difference.path == entry.name) reason = difference.reason;
+            if (difference.path == name) reason = difference.reason;
         }
         EXPECT_EQ(reason, entry.reason ? entry.reason : "") << entry.name;
     }

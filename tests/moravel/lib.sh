@@ -73,6 +73,38 @@ run_moravel() {
     if [ "$status" -ne "$expected" ]; then fail "the program exited with status $status, expected $expected"; fi
 }
 
+# run_silent STATUS ARGS...: runs the program with ARGS and an empty dialog script (a window that
+# opens shows in the transcript); what it prints is the transcript $work/out.txt.
+run_silent() {
+    local expected=${1:?run_silent needs the expected exit code}
+    shift
+    : >"$work/script.txt"
+    local status=0
+    if [ "$wine_mode" = 1 ]; then
+        (cd "$work" && DIALOG_SCRIPT=$(native "$work/script.txt") WINEDEBUG=-all \
+            ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" "$@" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
+        [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
+        tr -d '\r' <"$work/out.raw" | grep -Ev '^[0-9]+ File\(s\) copied$' >"$work/out.txt" || true
+    else
+        (cd "$work" && DIALOG_SCRIPT="$work/script.txt" "$pkg/$exe_name" "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+    fi
+    echo "--- console ($*)"
+    cat "$work/out.txt"
+    if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
+    if [ "$status" -ne "$expected" ]; then fail "the program exited with status $status, expected $expected"; fi
+}
+
+# Every file and folder below $work/DIR with its bytes, to compare two trees.
+tree_of() {
+    (cd "$work/$1" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec sha1sum {} + | sort -k2)
+}
+
+# expect_journal_line FILE LINE: a whole line of a journal (found below $work).
+expect_journal_line() {
+    if [ ! -f "$1" ]; then fail "no journal $1"; return; fi
+    grep -Fxq -- "$2" "$1" || fail "journal $(basename "$1") lacks the line: $2"
+}
+
 # pick_target_and_start STATUS: the usual run: pick the target folder, press Start, end with STATUS.
 pick_target_and_start() {
     run_moravel "$1" <<EOS
