@@ -18,7 +18,8 @@ mkdir -p "$pkg" "$target"
 cp "$MORAVEL_EXE" "$pkg/"
 exe_name=$(basename "$MORAVEL_EXE")
 export MORAVEL_REGISTRY_DIR=$work/registry  # the Linux registry store of this case
-# Journals of the case's runs stay in its scratch folder, never in the real home.
+# Journals of the case's runs stay in its scratch folder, never in the real home. (Under Wine
+# the profile of the test prefix decides %LOCALAPPDATA%: the journals stay inside that prefix.)
 export XDG_STATE_HOME=$work/state
 failures=0
 
@@ -32,8 +33,6 @@ trap cleanup EXIT
 native() {
     if [ "$wine_mode" = 1 ]; then printf 'Z:%s\n' "${1//\//\\}"; else printf '%s\n' "$1"; fi
 }
-# Under Wine the journals go below the case too.
-if [ "$wine_mode" = 1 ]; then LOCALAPPDATA=$(native "$work/state"); export LOCALAPPDATA; fi
 # The separator the program builds paths with.
 sep() { if [ "$wine_mode" = 1 ]; then printf '\\'; else printf '/'; fi; }
 
