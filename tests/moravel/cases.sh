@@ -291,7 +291,6 @@ EOS
 # A copy that reports success yet leaves a file other than the package's: two names of the
 # target share one file (a hard link), so the second file copied overwrites the first.
 case_copy_verified() {
-    [ "$wine_mode" = 1 ] && skip "hard links are a Linux matter"
     command_file ":WIN32"
     put pkg/files/a.txt "new a"
     put pkg/files/b.txt "new bbb"
