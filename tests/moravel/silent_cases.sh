@@ -89,3 +89,28 @@ case_journal_unwritable() {
     expect_transcript "the journal cannot be written: $journal" "終了しました"
     expect_file target/app.exe "new app"
 }
+
+# The journal judges each action by what the run left: a file that stayed, a layout that could
+# not be written, a registry value that was.
+case_journal_results() {
+    local key="Software\\MoravelTests\\journal-$$-$RANDOM"
+    command_file ":WIN32" ":VELM_TOOLBAR" ":REG_ENTRY" "HKEY_CURRENT_USER" "$key" "Path" "[TARGETDIR]bin" \
+        ":DEL_START" 'old\locked.dll' 'old\gone.dll' 'missing.dll' ":DEL_END"
+    put pkg/files/app.exe "new app"
+    put target/old/locked.dll "locked"
+    put target/old/gone.dll "gone"
+    chmod a-w "$target/old/locked.dll"
+    put target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    chmod a-w "$target/TOOLBARS/BarInfo.txt"
+    local log=$work/run.log
+    run_silent 4 /silent "/dir=$(native "$target")" "/log=$(native "$log")"
+    expect_journal_line "$log" "copy new app.exe: done"
+    expect_journal_line "$log" "delete old$(sep)locked.dll: failed: still there"
+    expect_journal_line "$log" "delete old$(sep)gone.dll: done"
+    expect_journal_line "$log" "delete missing missing.dll: skipped: nothing to delete"
+    expect_journal_line "$log" "registry HKEY_CURRENT_USER\\$key Path = $(native "$target")$(sep)bin (new): done"
+    grep -q '^toolbar add .*: failed: the toolbar layout could not be updated$' "$log" ||
+        fail "the journal does not fail the toolbar lines"
+    expect_journal_line "$log" "message error エラー： ツールバー設定ファイルを更新できませんでした"
+    expect_journal_line "$log" "outcome failed, exit code 4"
+}
