@@ -39,7 +39,7 @@ int RunSilently(const std::optional<std::string>& target, const std::string& log
                                    "\n");
     }
     ConsoleInteraction console;
-    moravel::JournalingInteraction interaction(console, journal);
+    moravel::JournalingInteraction interaction(console, &journal);
 
     moravel::CommandFile file;
     int failuresAtStart = 0;

@@ -41,12 +41,12 @@ private:
     bool failed_ = false;
 };
 
-// The interaction of a run that also keeps its messages in the journal.
+// The interaction of a run that also keeps its messages in the journal (when there is one).
 class JournalingInteraction : public UpgradeInteraction {
 public:
-    JournalingInteraction(UpgradeInteraction& inner, Journal& journal) : inner_(inner), journal_(journal) {}
+    JournalingInteraction(UpgradeInteraction& inner, Journal* journal) : inner_(inner), journal_(journal) {}
     void ShowMessage(std::string_view utf8Text, MessageKind kind) override {
-        journal_.Message(utf8Text, kind);
+        if (journal_ != nullptr) journal_->Message(utf8Text, kind);
         inner_.ShowMessage(utf8Text, kind);
     }
     void BeginBusy() override { inner_.BeginBusy(); }
@@ -54,7 +54,7 @@ public:
 
 private:
     UpgradeInteraction& inner_;
-    Journal& journal_;
+    Journal* journal_;
 };
 
 }  // namespace moravel

@@ -74,6 +74,23 @@ void WriteActionResults(Journal& journal, const UpgradePlan& plan, const RunOutc
     }
 }
 
+UpgradePlan BeginRunJournal(Journal* journal, const CommandFile& file, const std::string& packageFolder,
+                            const std::string& targetFolder) {
+    if (journal == nullptr) return {};
+    journal->Begin(packageFolder);
+    journal->Target(targetFolder);
+    // The registry and deletion steps read their sections during the run; the plan reads them now.
+    CommandFile whole;
+    return MakeUpgradePlan(ReadCommandFile(CommandFilePath(packageFolder), whole) ? whole : file, packageFolder,
+                           targetFolder);
+}
+
+void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran, int exitCode) {
+    if (journal == nullptr) return;
+    WriteActionResults(*journal, plan, outcome, ran);
+    journal->End(OutcomeText(outcome, ran), exitCode);
+}
+
 std::string OutcomeText(const RunOutcome& outcome, bool ran) {
     if (!ran) return "not started";
     return outcome.Failed() ? "failed" : "done";

@@ -9,6 +9,13 @@
 
 namespace moravel {
 
+// With a journal: begins it (unless begun already) with the target, and returns the plan of the
+// run, read before the run changes anything. Without one: an empty plan.
+UpgradePlan BeginRunJournal(Journal* journal, const CommandFile& file, const std::string& packageFolder,
+                            const std::string& targetFolder);
+// With a journal: each action of `plan` with its result, the outcome and the end.
+void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran, int exitCode);
+
 // "done", "skipped" or "failed: <why>" for one action. `ran`: false when the run never started
 // (the copy could not be started): every action is then skipped.
 std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran);

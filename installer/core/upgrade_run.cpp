@@ -3,7 +3,6 @@
 #include "copy_commands.h"
 #include "copy_verification.h"
 #include "deletion_list.h"
-#include "journal.h"
 #include "journal_results.h"
 #include "moravel_texts.h"
 #include "platform/file_system.h"
@@ -12,7 +11,6 @@
 #include "protected_files.h"
 #include "registry_entries.h"
 #include "toolbar_layout.h"
-#include "upgrade_plan.h"
 
 namespace moravel {
 
@@ -104,44 +102,30 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
 bool RunOutcome::Failed() const { return copyFailed || toolbarFailed || !undeletedFiles.empty() || otherFailures > 0; }
 
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode, Journal* journal) {
+                  int failuresAtStart, UpgradeInteraction& userInteraction, int& exitCode, Journal* journal) {
     // With a journal every message also goes there (once the journal has begun).
-    Journal unused;
-    JournalingInteraction journaling(interaction, journal != nullptr ? *journal : unused);
-    UpgradeInteraction& shown = journal != nullptr ? journaling : interaction;
+    JournalingInteraction interaction(userInteraction, journal);
     if (targetFolder.empty()) {
-        shown.ShowMessage(kTextNoFolderChosen, MessageKind::Information);
+        interaction.ShowMessage(kTextNoFolderChosen, MessageKind::Information);
         return false;
     }
     const std::string folderText = platform::WithTrailingSeparator(targetFolder);
     if (!file.checkFile.empty() && !platform::PathExists(folderText + file.checkFile)) {
-        shown.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
+        interaction.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
         return false;
     }
-    UpgradePlan plan;
-    if (journal != nullptr) {
-        journal->Begin(packageFolder);
-        journal->Target(targetFolder);
-        // Before the run changes the target; the registry and deletion steps read their sections
-        // during the run, so the plan reads them now.
-        CommandFile whole;
-        plan = MakeUpgradePlan(ReadCommandFile(CommandFilePath(packageFolder), whole) ? whole : file, packageFolder,
-                               targetFolder);
-    }
+    const UpgradePlan plan = BeginRunJournal(journal, file, packageFolder, targetFolder);
     RunOutcome outcome;
     outcome.otherFailures = failuresAtStart;
-    const bool ran = RunUpgrade(packageFolder, file, folderText, targetFolder, shown, outcome);
+    const bool ran = RunUpgrade(packageFolder, file, folderText, targetFolder, interaction, outcome);
     if (ran) {
-        ShowEndMessage(outcome, file.endMessageOff, shown);
+        ShowEndMessage(outcome, file.endMessageOff, interaction);
         exitCode = outcome.Failed() ? kExitFailed : kExitDone;
     } else {
-        shown.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
+        interaction.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
         exitCode = kExitFailed;
     }
-    if (journal != nullptr) {
-        WriteActionResults(*journal, plan, outcome, ran);
-        journal->End(OutcomeText(outcome, ran), exitCode);
-    }
+    EndRunJournal(journal, plan, outcome, ran, exitCode);
     return true;
 }
 
