@@ -1,6 +1,5 @@
 #include "journal_results.h"
 
-#include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
