@@ -4,6 +4,7 @@
 #include "moravel_dlg.h"
 #include "preview_command.h"
 #include "registry_entries.h"
+#include "silent_command.h"
 
 CMoravelApp theApp;
 
@@ -17,7 +18,11 @@ bool CMoravelApp::InitInstance() {
     if (RunPreviewCommand(CommandLine(), exitCode)) {
         return false;  // printed instead of shown
     }
+    if (RunSilentCommand(CommandLine(), exitCode)) {
+        return false;  // no window at all
+    }
     CMoravelDlg dialog;
+    dialog.journalPath = JournalFileSwitch(CommandLine());
     mainWindow = &dialog;
     // A dialog that cannot be shown at all has changed nothing.
     exitCode = dialog.DoModal() == -1 ? ui::kExitRefused : dialog.exitCode;

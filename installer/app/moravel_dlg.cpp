@@ -52,7 +52,8 @@ bool CMoravelDlg::OnInitDialog() {
 }
 
 void CMoravelDlg::OnOK() {
-    if (moravel::StartUpgrade(packageFolder_, commandFile_, targetFolder, failuresAtStart_, *this, exitCode)) {
+    if (!journal_) journal_.emplace(journalPath);
+    if (moravel::StartUpgrade(packageFolder_, commandFile_, targetFolder, failuresAtStart_, *this, exitCode, &*journal_)) {
         ui::CDialog::OnOK();
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The installer's only window: it opens the package, lets the user choose the target folder and
 // hands the upgrade to the core on Start; it is the core's way to the user.
+#include <optional>
 #include <string>
 
 #include "command_file.h"
+#include "journal.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
 #include "upgrade_interaction.h"
@@ -17,6 +19,7 @@ public:
     std::string noticeText;         // static control 1002, active code page
     // The exit code (ui::ExitCode) as the dialog ended: Cancel and Escape leave it cancelled.
     int exitCode = ui::kExitCancelled;
+    std::string journalPath;  // "/log=FILE"; empty: the default journal folder
 
     void RefreshFolderDisplay();
     void SelectTargetFolder();
@@ -39,4 +42,5 @@ private:
     std::string packageFolder_;
     moravel::CommandFile commandFile_;
     int failuresAtStart_ = 0;  // names of the empty-folder block passed over for a link
+    std::optional<moravel::Journal> journal_;  // begun by the run that Start sets off
 };

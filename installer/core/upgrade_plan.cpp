@@ -268,30 +268,31 @@ UpgradePlan MakeUpgradePlan(const CommandFile& file, const std::string& packageF
     return plan;
 }
 
+std::string FormatPlanAction(const PlanAction& action) {
+    switch (action.kind) {
+    case PlanActionKind::EmptyFolder: return "empty " + Shown(action.path) + ": " + std::to_string(action.count) + " files";
+    case PlanActionKind::CopyNew: return "copy new " + Shown(action.path);
+    case PlanActionKind::CopyReplace: return "copy replace " + Shown(action.path);
+    case PlanActionKind::CopyFolder: return "copy folder " + Shown(action.path);
+    case PlanActionKind::ProtectedInstall: return "protected install " + Shown(action.path);
+    case PlanActionKind::ProtectedKeep: return "protected keep " + Shown(action.path);
+    case PlanActionKind::ToolbarAdd: return "toolbar add " + action.path;
+    case PlanActionKind::Registry:
+        return "registry " + RegistryName(action) + " = " + Text(action.value) +
+               (action.oldValue ? " (was " + Text(*action.oldValue) + ")" : std::string(" (new)"));
+    case PlanActionKind::Delete: return "delete " + Shown(action.path);
+    case PlanActionKind::DeleteMissing: return "delete missing " + Shown(action.path);
+    case PlanActionKind::Skip: return "skip " + Shown(action.path) + ": " + action.reason;
+    case PlanActionKind::Remember: return "remember " + RegistryName(action) + " = " + Text(action.value);
+    }
+    return {};
+}
+
 std::string FormatUpgradePlan(const UpgradePlan& plan) {
     std::string text = "package " + Shown(plan.packageFolder) + "\n";
     text += "target " + Shown(plan.targetFolder) + "\n";
     for (const PlanAction& action : plan.actions) {
-        switch (action.kind) {
-        case PlanActionKind::EmptyFolder:
-            text += "empty " + Shown(action.path) + ": " + std::to_string(action.count) + " files";
-            break;
-        case PlanActionKind::CopyNew: text += "copy new " + Shown(action.path); break;
-        case PlanActionKind::CopyReplace: text += "copy replace " + Shown(action.path); break;
-        case PlanActionKind::CopyFolder: text += "copy folder " + Shown(action.path); break;
-        case PlanActionKind::ProtectedInstall: text += "protected install " + Shown(action.path); break;
-        case PlanActionKind::ProtectedKeep: text += "protected keep " + Shown(action.path); break;
-        case PlanActionKind::ToolbarAdd: text += "toolbar add " + action.path; break;
-        case PlanActionKind::Registry:
-            text += "registry " + RegistryName(action) + " = " + Text(action.value) +
-                    (action.oldValue ? " (was " + Text(*action.oldValue) + ")" : std::string(" (new)"));
-            break;
-        case PlanActionKind::Delete: text += "delete " + Shown(action.path); break;
-        case PlanActionKind::DeleteMissing: text += "delete missing " + Shown(action.path); break;
-        case PlanActionKind::Skip: text += "skip " + Shown(action.path) + ": " + action.reason; break;
-        case PlanActionKind::Remember: text += "remember " + RegistryName(action) + " = " + Text(action.value); break;
-        }
-        text += "\n";
+        text += FormatPlanAction(action) + "\n";
     }
     return text;
 }

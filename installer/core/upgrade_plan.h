@@ -46,6 +46,9 @@ struct UpgradePlan {
 // Reads the package and the target (and the registry) only: creates, writes and deletes nothing.
 UpgradePlan MakeUpgradePlan(const CommandFile& file, const std::string& packageFolder, const std::string& targetFolder);
 
+// One action as the plan's text shows it, without the line end (UTF-8).
+std::string FormatPlanAction(const PlanAction& action);
+
 // The plan as text, one action a line, UTF-8; paths relative to the target with the platform's
 // separator.
 std::string FormatUpgradePlan(const UpgradePlan& plan);

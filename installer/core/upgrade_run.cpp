@@ -1,7 +1,9 @@
 #include "upgrade_run.h"
 
 #include "copy_commands.h"
+#include "copy_verification.h"
 #include "deletion_list.h"
+#include "journal_results.h"
 #include "moravel_texts.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -24,6 +26,11 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
     }
     interaction.BeginBusy();
     outcome.copyFailed = !CopySucceeded(copy.Wait());
+    // The copy goes on past errors and may exit 0 with a file left behind: look at what arrived.
+    outcome.copyDifferences = VerifyCopy(packageFolder + platform::PathSeparator() + "files", targetFolder);
+    if (!outcome.copyDifferences.empty()) {
+        outcome.copyFailed = true;
+    }
 
     if (InstallProtectedFiles(packageFolder, targetFolder).copyFailed) {
         outcome.copyFailed = true;
@@ -95,7 +102,9 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
 bool RunOutcome::Failed() const { return copyFailed || toolbarFailed || !undeletedFiles.empty() || otherFailures > 0; }
 
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode) {
+                  int failuresAtStart, UpgradeInteraction& userInteraction, int& exitCode, Journal* journal) {
+    // With a journal every message also goes there (once the journal has begun).
+    JournalingInteraction interaction(userInteraction, journal);
     if (targetFolder.empty()) {
         interaction.ShowMessage(kTextNoFolderChosen, MessageKind::Information);
         return false;
@@ -105,15 +114,18 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
         interaction.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
         return false;
     }
+    const UpgradePlan plan = BeginRunJournal(journal, file, packageFolder, targetFolder);
     RunOutcome outcome;
     outcome.otherFailures = failuresAtStart;
-    if (RunUpgrade(packageFolder, file, folderText, targetFolder, interaction, outcome)) {
+    const bool ran = RunUpgrade(packageFolder, file, folderText, targetFolder, interaction, outcome);
+    if (ran) {
         ShowEndMessage(outcome, file.endMessageOff, interaction);
         exitCode = outcome.Failed() ? kExitFailed : kExitDone;
     } else {
         interaction.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
         exitCode = kExitFailed;
     }
+    EndRunJournal(journal, plan, outcome, ran, exitCode);
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "command_file.h"
+#include "copy_verification.h"
 #include "upgrade_interaction.h"
 
 namespace moravel {
+
+class Journal;
 
 // The program's exit codes (the same numbers as the dialog framework's).
 inline constexpr int kExitDone = 0;
@@ -32,6 +35,7 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
 // How a run went: what decides the end message and the exit code.
 struct RunOutcome {
     bool copyFailed = false;     // a copy of this run failed, a protected file included
+    std::vector<CopyDifference> copyDifferences;  // files of the package the main copy did not leave as they are
     bool toolbarFailed = false;  // an existing toolbar layout could not be updated
     std::vector<std::string> undeletedFiles;  // deletion-list names that stayed, as written
     int otherFailures = 0;       // registry values, names skipped for a link, a command file gone
@@ -42,8 +46,9 @@ struct RunOutcome {
 // The Start button. Refuses (returns false, a message shown, nothing changed) without a target
 // folder or when the ":CHECK_FILE" is missing there; otherwise runs the upgrade, shows the end
 // messages and sets `exitCode`. `failuresAtStart` counts what went wrong when the package was
-// opened.
+// opened. With a `journal`, a run that starts begins it (unless begun already) and records its
+// messages, each action of its plan with the result, and the outcome.
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode);
+                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode, Journal* journal = nullptr);
 
 }  // namespace moravel

@@ -288,6 +288,18 @@ EOS
     expect_line "$(dialog_dump "$folder$(sep)" disabled "" | sed -n 3p)"
 }
 
+# A copy that reports success yet leaves a file other than the package's: two names of the
+# target share one file (a hard link), so the second file copied overwrites the first.
+case_copy_verified() {
+    command_file ":WIN32"
+    put pkg/files/a.txt "new a"
+    put pkg/files/b.txt "new bbb"
+    put target/a.txt "old"
+    ln "$target/a.txt" "$target/b.txt"
+    pick_target_and_start 4
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
+}
+
 # A protected file that cannot be copied fails the run's end message as well.
 case_protected_copy_failure() {
     command_file ":WIN32"

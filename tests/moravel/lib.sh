@@ -18,6 +18,9 @@ mkdir -p "$pkg" "$target"
 cp "$MORAVEL_EXE" "$pkg/"
 exe_name=$(basename "$MORAVEL_EXE")
 export MORAVEL_REGISTRY_DIR=$work/registry  # the Linux registry store of this case
+# Journals of the case's runs stay in its scratch folder, never in the real home. (Under Wine
+# the profile of the test prefix decides %LOCALAPPDATA%: the journals stay inside that prefix.)
+export XDG_STATE_HOME=$work/state
 failures=0
 
 cleanup() {
@@ -74,6 +77,26 @@ moravel_run() {
 run_moravel() {
     cat >"$work/script.txt"
     moravel_run "${1:?run_moravel needs the expected exit code}" "$work/script.txt"
+}
+
+# run_silent STATUS ARGS...: runs the program with ARGS and an empty dialog script (a window that
+# opens shows in the transcript); what it prints is the transcript $work/out.txt.
+run_silent() {
+    local expected=${1:?run_silent needs the expected exit code}
+    shift
+    : >"$work/script.txt"
+    moravel_run "$expected" "$work/script.txt" "$@"
+}
+
+# Every file and folder below $work/DIR with its bytes, to compare two trees.
+tree_of() {
+    (cd "$work/$1" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec sha1sum {} + | sort -k2)
+}
+
+# expect_journal_line FILE LINE: a whole line of a journal (found below $work).
+expect_journal_line() {
+    if [ ! -f "$1" ]; then fail "no journal $1"; return; fi
+    grep -Fxq -- "$2" "$1" || fail "journal $(basename "$1") lacks the line: $2"
 }
 
 # pick_target_and_start STATUS: the usual run: pick the target folder, press Start, end with STATUS.

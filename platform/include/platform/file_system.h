@@ -58,6 +58,15 @@ bool StaysInside(const std::string& base, const std::string& path);
 // lies inside it: a folder whose files a step may delete. False when either cannot be resolved.
 bool FolderStaysInside(const std::string& base, const std::string& folder);
 
+// Size and last-write time of an existing file or folder (a link is followed). The time counts in
+// the system's own unit, so only equality of two stamps means anything.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    bool isDirectory = false;
+};
+bool GetFileStamp(const std::string& path, FileStamp& stamp);
+
 // Both files exist and hold the same bytes.
 bool SameFileContent(const std::string& a, const std::string& b);
 

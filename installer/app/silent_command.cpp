@@ -1,0 +1,112 @@
+#include "silent_command.h"
+
+#include <optional>
+
+#include "journal.h"
+#include "module_folder.h"
+#include "moravel_texts.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/encoding.h"
+#include "platform/file_system.h"
+#include "registry_entries.h"
+#include "upgrade_run.h"
+
+namespace {
+
+// Messages become console lines; there is nobody to wait for.
+class ConsoleInteraction : public moravel::UpgradeInteraction {
+public:
+    void ShowMessage(std::string_view utf8Text, moravel::MessageKind kind) override {
+        platform::WriteConsoleText((kind == moravel::MessageKind::Error ? "error: " : "") + std::string(utf8Text) + "\n");
+    }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+};
+
+int Refuse(moravel::Journal& journal, std::string_view outcome, int exitCode) {
+    journal.End(outcome, exitCode);
+    return exitCode;
+}
+
+int RunSilently(const std::optional<std::string>& target, const std::string& logFile) {
+    const std::string packageFolder = moravel::ModuleFolder();
+    moravel::Journal journal(logFile);
+    if (!journal.Begin(packageFolder)) {
+        // The upgrade goes on all the same: the journal is a record, not a condition.
+        platform::WriteConsoleText("the journal cannot be written" +
+                                   (journal.Path().empty() ? std::string() : ": " + platform::AnsiToUtf8(journal.Path())) +
+                                   "\n");
+    }
+    ConsoleInteraction console;
+    moravel::JournalingInteraction interaction(console, &journal);
+
+    moravel::CommandFile file;
+    int failuresAtStart = 0;
+    switch (moravel::OpenPackage(packageFolder, platform::IsOperatingSystem64Bit(), file, failuresAtStart, interaction)) {
+    case moravel::PackageOpening::NoCommandFile:
+    case moravel::PackageOpening::OperatingSystemIs32Bit: return Refuse(journal, "refused", moravel::kExitRefused);
+    case moravel::PackageOpening::ReadyWith32BitNotice:
+        interaction.ShowMessage(moravel::kTextPackageIs32Bit, moravel::MessageKind::Information);
+        break;
+    case moravel::PackageOpening::Ready: break;
+    }
+
+    std::string targetFolder = target.value_or("");
+    if (!target && !file.installKeyPath.empty()) {
+        moravel::ReadRememberedFolder(file.installKeyPath, targetFolder);
+    }
+    if (targetFolder.empty()) {
+        platform::WriteConsoleText("no target folder: give /dir=FOLDER\n");
+        journal.Line("no target folder");
+        return Refuse(journal, "no target", moravel::kExitBadUsage);
+    }
+    int exitCode = moravel::kExitFailed;
+    // StartUpgrade records the run (and its refusals) in the journal begun above.
+    if (!moravel::StartUpgrade(packageFolder, file, targetFolder, failuresAtStart, console, exitCode, &journal)) {
+        journal.Target(targetFolder);
+        return Refuse(journal, "refused", moravel::kExitRefused);
+    }
+    return exitCode;
+}
+
+}  // namespace
+
+std::string JournalFileSwitch(const std::string& commandLine) {
+    std::string file;
+    for (const std::string& word : platform::SplitCommandLine(commandLine)) {
+        if (const auto found = platform::ParseSwitch(word, {"log"})) file = found->value;
+    }
+    return file;
+}
+
+bool RunSilentCommand(const std::string& commandLine, int& exitCode) {
+    bool asked = false;
+    bool bad = false;
+    std::optional<std::string> target;
+    std::string logFile;
+    for (const std::string& word : platform::SplitCommandLine(commandLine)) {
+        const auto found = platform::ParseSwitch(word, {"silent", "dir", "log"});
+        if (!found) {
+            bad = true;
+        } else if (found->name == "silent") {
+            asked = true;
+        } else if (found->name == "dir") {
+            target = found->value;
+            bad = bad || found->value.empty();
+        } else {
+            logFile = found->value;
+            bad = bad || found->value.empty();
+        }
+    }
+    if (!asked) {
+        return false;
+    }
+    if (bad) {
+        platform::WriteConsoleText("usage: /silent [/dir=FOLDER] [/log=FILE]\n");
+        exitCode = moravel::kExitBadUsage;
+        return true;
+    }
+    exitCode = RunSilently(target, logFile);
+    return true;
+}

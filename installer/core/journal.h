@@ -1,0 +1,60 @@
+#pragma once
+// The journal: a plain-text record of one run of Moravel, UTF-8 with LF line ends, written line
+// by line as the run goes, so that a run that stops half-way leaves what it did so far.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "upgrade_interaction.h"
+
+namespace moravel {
+
+class Journal {
+public:
+    // `chosenPath`: the file the user named (it is replaced); empty: a new file in the default
+    // folder, named after the start time (see journal_place.h).
+    explicit Journal(std::string chosenPath = {});
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Opens the file and writes the first lines: the start time and the package. Lines given
+    // before Begin are dropped (a dialog that was only refused keeps no journal). False when the
+    // file cannot be written; the run goes on without it.
+    bool Begin(const std::string& packageFolder);
+    bool Begun() const { return begun_; }
+    // True once a line could not be written (or the file could not be opened).
+    bool Failed() const { return failed_; }
+    // The file's path (active code page), known after Begin.
+    const std::string& Path() const { return path_; }
+
+    void Target(const std::string& targetFolder);  // active code page
+    void Message(std::string_view utf8Text, MessageKind kind);
+    void Line(std::string_view utf8Text);
+    // The last lines: the outcome with the exit code, and the end time.
+    void End(std::string_view outcome, int exitCode);
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool begun_ = false;
+    bool failed_ = false;
+};
+
+// The interaction of a run that also keeps its messages in the journal (when there is one).
+class JournalingInteraction : public UpgradeInteraction {
+public:
+    JournalingInteraction(UpgradeInteraction& inner, Journal* journal) : inner_(inner), journal_(journal) {}
+    void ShowMessage(std::string_view utf8Text, MessageKind kind) override {
+        if (journal_ != nullptr) journal_->Message(utf8Text, kind);
+        inner_.ShowMessage(utf8Text, kind);
+    }
+    void BeginBusy() override { inner_.BeginBusy(); }
+    void EndBusy() override { inner_.EndBusy(); }
+
+private:
+    UpgradeInteraction& inner_;
+    Journal* journal_;
+};
+
+}  // namespace moravel

@@ -1,0 +1,48 @@
+#include "journal_place.h"
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "platform/state_folder.h"
+
+namespace moravel {
+
+namespace {
+
+std::string Format(std::time_t moment, const char* format) {
+    const std::tm* utc = std::gmtime(&moment);
+    char text[32] = {};
+    if (utc == nullptr || std::strftime(text, sizeof text, format, utc) == 0) return "unknown";
+    return text;
+}
+
+}  // namespace
+
+std::string DefaultJournalFolder() {
+    const std::string state = platform::ProgramStateFolder("Moravel");
+    if (state.empty()) return {};
+    return platform::WithTrailingSeparator(state) + "logs";
+}
+
+bool CreateFolderPath(const std::string& folder) {
+    if (folder.empty() || platform::IsDirectory(folder)) return !folder.empty();
+    const std::size_t separator = platform::LastSeparatorPosition(folder);
+    if (separator != std::string::npos && separator > 0) {
+        const std::string parent = folder.substr(0, separator);
+        // "C:" is a drive, not a folder to create.
+        if (!(parent.size() == 2 && parent[1] == ':') && !CreateFolderPath(parent)) return false;
+    }
+    return platform::CreateFolder(folder);
+}
+
+std::string NewJournalPath(const std::string& folder, std::time_t start) {
+    const std::string stem = platform::WithTrailingSeparator(folder) + Format(start, "%Y%m%d-%H%M%S");
+    std::string path = stem + ".log";
+    for (int n = 2; platform::PathExists(path); ++n) {
+        path = stem + "-" + std::to_string(n) + ".log";
+    }
+    return path;
+}
+
+std::string JournalTime(std::time_t moment) { return Format(moment, "%Y-%m-%dT%H:%M:%SZ"); }
+
+}  // namespace moravel

@@ -1,0 +1,22 @@
+#pragma once
+// Where journals go when the user names no file: one file per run in the user's state folder
+// (Windows "%LOCALAPPDATA%\Moravel\logs", Linux "$XDG_STATE_HOME/moravel/logs").
+#include <ctime>
+#include <string>
+
+namespace moravel {
+
+// The default journal folder; empty when the system names no state folder.
+std::string DefaultJournalFolder();
+
+// Creates `folder` with every missing level above it; true when it exists afterwards.
+bool CreateFolderPath(const std::string& folder);
+
+// A name in `folder` for a run that started at `start` (UTC): "YYYYMMDD-HHMMSS.log", or with
+// "-2", "-3"... before ".log" when a journal of that name exists already.
+std::string NewJournalPath(const std::string& folder, std::time_t start);
+
+// "2026-12-16T23:40:01Z".
+std::string JournalTime(std::time_t moment);
+
+}  // namespace moravel

@@ -1,0 +1,98 @@
+#include "journal_results.h"
+
+#include "platform/file_system.h"
+#include "platform/mbstring.h"
+#include "platform/path.h"
+#include "platform/registry.h"
+#include "registry_entries.h"
+
+namespace moravel {
+
+namespace {
+
+std::string Target(const UpgradePlan& plan, const std::string& relative) {
+    return platform::WithTrailingSeparator(plan.targetFolder) + relative;
+}
+
+bool SameValue(const PlanAction& a, const PlanAction& b) {
+    return a.root == b.root && platform::ToUpper(a.key) == platform::ToUpper(b.key) &&
+           platform::ToUpper(a.name) == platform::ToUpper(b.name);
+}
+
+// A registry value holds what the run last wrote to it (a later line may write the same value).
+std::string RegistryResult(const PlanAction& action, const UpgradePlan& plan) {
+    const PlanAction* last = &action;
+    for (const PlanAction& other : plan.actions) {
+        if ((other.kind == PlanActionKind::Registry || other.kind == PlanActionKind::Remember) && SameValue(other, action)) {
+            last = &other;
+        }
+    }
+    platform::RootKey root;
+    platform::RegistryKey key;
+    std::string data;
+    if (!SelectRootKey(action.root, root) || !key.Open(root, action.key) || !key.QueryValue(action.name, data)) {
+        return "failed: the value was not written";
+    }
+    if (data.substr(0, data.find('\0')) != last->value) return "failed: the value holds something else";
+    return "done";
+}
+
+}  // namespace
+
+std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran) {
+    if (action.kind == PlanActionKind::EmptyFolder) return "done";  // at start, before any run
+    if (action.kind == PlanActionKind::Skip) return "skipped: " + action.reason;
+    if (!ran) return "skipped";
+    switch (action.kind) {
+    case PlanActionKind::CopyNew:
+    case PlanActionKind::CopyReplace:
+    case PlanActionKind::CopyFolder:
+        for (const CopyDifference& difference : outcome.copyDifferences) {
+            if (difference.path == action.path) return "failed: " + difference.reason + " after the copy";
+        }
+        return "done";
+    case PlanActionKind::ProtectedInstall:
+        return platform::PathExists(Target(plan, action.path)) ? "done" : "failed: missing after the copy";
+    case PlanActionKind::ProtectedKeep: return "done";
+    case PlanActionKind::ToolbarAdd:
+        return outcome.toolbarFailed ? "failed: the toolbar layout could not be updated" : "done";
+    case PlanActionKind::Registry:
+    case PlanActionKind::Remember: return RegistryResult(action, plan);
+    case PlanActionKind::Delete:
+        return platform::PathExists(Target(plan, action.path)) ? "failed: still there" : "done";
+    case PlanActionKind::DeleteMissing: return "skipped: nothing to delete";
+    case PlanActionKind::EmptyFolder:
+    case PlanActionKind::Skip: break;
+    }
+    return "done";
+}
+
+void WriteActionResults(Journal& journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran) {
+    for (const PlanAction& action : plan.actions) {
+        journal.Line(FormatPlanAction(action) + ": " + ActionResult(action, plan, outcome, ran));
+    }
+}
+
+UpgradePlan BeginRunJournal(Journal* journal, const CommandFile& file, const std::string& packageFolder,
+                            const std::string& targetFolder) {
+    if (journal == nullptr) return {};
+    journal->Begin(packageFolder);
+    journal->Target(targetFolder);
+    // The registry and deletion steps read their sections during the run; the plan reads them now.
+    CommandFile whole;
+    return MakeUpgradePlan(ReadCommandFile(CommandFilePath(packageFolder), whole) ? whole : file, packageFolder,
+                           targetFolder);
+}
+
+void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran, int exitCode) {
+    if (journal == nullptr) return;
+    WriteActionResults(*journal, plan, outcome, ran);
+    journal->End(OutcomeText(outcome, ran), exitCode);
+}
+
+std::string OutcomeText(const RunOutcome& outcome, bool ran) {
+    if (!ran) return "not started";
+    return outcome.Failed() ? "failed" : "done";
+}
+
+}  // namespace moravel

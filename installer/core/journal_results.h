@@ -1,0 +1,29 @@
+#pragma once
+// The journal's lines for the actions of a run: each action of the plan with what became of it,
+// judged from the run's outcome and from what the target folder and the registry hold afterwards.
+#include <string>
+
+#include "journal.h"
+#include "upgrade_plan.h"
+#include "upgrade_run.h"
+
+namespace moravel {
+
+// With a journal: begins it (unless begun already) with the target, and returns the plan of the
+// run, read before the run changes anything. Without one: an empty plan.
+UpgradePlan BeginRunJournal(Journal* journal, const CommandFile& file, const std::string& packageFolder,
+                            const std::string& targetFolder);
+// With a journal: each action of `plan` with its result, the outcome and the end.
+void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran, int exitCode);
+
+// "done", "skipped" or "failed: <why>" for one action. `ran`: false when the run never started
+// (the copy could not be started): every action is then skipped.
+std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran);
+
+// One line per action: "<action as the preview shows it>: <result>".
+void WriteActionResults(Journal& journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran);
+
+// "done", "failed" or "not started", as the journal's outcome line says it.
+std::string OutcomeText(const RunOutcome& outcome, bool ran);
+
+}  // namespace moravel

@@ -1,0 +1,14 @@
+#pragma once
+// Where a program keeps what it writes about its runs for the user who started it.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The per-user folder for the state of `programName` (not created here). Windows: the local
+// application data folder, then `programName` ("...\AppData\Local\Moravel"). Linux:
+// $XDG_STATE_HOME, else ~/.local/state, then the name in lower case ("~/.local/state/moravel").
+// Empty when neither is known.
+std::string ProgramStateFolder(std::string_view programName);
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+# Moravel's unattended runs and the journal every run writes; run_case.sh runs one by name.
+
+# The journals in the default place (Linux; under Wine the cases name the file).
+default_journals() { find "$work/state" -name '*.log' 2>/dev/null | sort; }
+
+# One package, upgraded by the dialog in one target and silently in a copy of it: the same tree,
+# registry values naming each run's own folder, and a journal of each run.
+case_silent_like_dialog() {
+    local key="Software\\MoravelTests\\silent-$$-$RANDOM"
+    command_file ":WIN32" ":VELM_TOOLBAR" ":DIR" "$key" ":REG_ENTRY" "HKEY_CURRENT_USER" "$key" "Path" "[TARGETDIR]bin" \
+        ":DEL_START" 'old.dll' ":DEL_END"
+    release_package
+    put target/old.dll "old"
+    cp -a "$target" "$work/target2"
+    pick_target_and_start 0
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
+    expect_registry_value "$key" Path "$(native "$target")$(sep)bin"
+
+    run_silent 0 /silent "/dir=$(native "$work/target2")" "/log=$(native "$work/silent.log")"
+    expect_transcript "終了しました"
+    diff -u <(tree_of target) <(tree_of target2) || fail "the silent run left another tree than the dialog"
+    expect_registry_value "$key" Path "$(native "$work/target2")$(sep)bin"
+    expect_registry_value "$key" DIR "$(native "$work/target2")$(sep)"
+    expect_journal_line "$work/silent.log" "target $(native "$work/target2")"
+    expect_journal_line "$work/silent.log" "copy replace app.exe: done"
+    expect_journal_line "$work/silent.log" "delete old.dll: done"
+    expect_journal_line "$work/silent.log" "message 終了しました"
+    expect_journal_line "$work/silent.log" "outcome done, exit code 0"
+    grep -q '^start [0-9-]*T[0-9:]*Z$' "$work/silent.log" || fail "the journal has no start time"
+    grep -q '^end [0-9-]*T[0-9:]*Z$' "$work/silent.log" || fail "the journal has no end time"
+    if [ "$wine_mode" = 0 ]; then
+        # The dialog's run went to the default place, by its start time.
+        local journals
+        journals=$(default_journals)
+        [ "$(printf '%s\n' "$journals" | grep -c .)" -eq 1 ] || fail "expected one journal in the default place: $journals"
+        expect_journal_line "$journals" "target $target"
+        expect_journal_line "$journals" "outcome done, exit code 0"
+        # A run without a window: its remembered folder is the target now.
+        run_silent 0 --silent
+        expect_transcript "終了しました"
+        [ "$(default_journals | grep -c .)" -eq 2 ] || fail "a second run in the default place did not get its own journal"
+    fi
+}
+
+# The exit codes of silent runs, each with what it prints and what its journal says.
+case_silent_exit_codes() {
+    local case_name status check_file printed outcome
+    while IFS='|' read -r case_name status check_file printed outcome; do
+        echo "=== $case_name"
+        rm -rf "$target" "$pkg/files" "$pkg/NoUpdateFiles"
+        mkdir -p "$target"
+        put pkg/files/app.exe "new app"
+        put target/app.exe "old app"
+        command_file ":WIN32" ${check_file:+":CHECK_FILE" "$check_file"}
+        local args=(/silent "/dir=$(native "$target")" "/log=$(native "$work/$case_name.log")")
+        case $case_name in
+            no_target) args=(/silent "/log=$(native "$work/$case_name.log")") ;;
+            no_command_file) rm "$pkg/command.mrv" ;;
+            copy_failure) put pkg/files/blocked/x.txt "x"; put target/blocked "a file" ;;
+            bad_usage) args=(/silent stray) ;;
+        esac
+        run_silent "$status" "${args[@]}"
+        expect_transcript "$printed"
+        if [ -n "$outcome" ]; then expect_journal_line "$work/$case_name.log" "outcome $outcome, exit code $status"; fi
+        if [ "$status" -ne 0 ] && [ "$case_name" != copy_failure ]; then expect_file target/app.exe "old app"; fi
+    done <<'EOT'
+done|0||終了しました|done
+no_target|2||no target folder: give /dir=FOLDER|no target
+check_file_missing|3|bin\app.exe|エラー： 指定フォルダに旧バージョンが有りません|refused
+no_command_file|3||エラー： コマンドファイルが有りません|refused
+copy_failure|4||error: エラー： ファイルのコピーに失敗しました|failed
+bad_usage|2||usage: /silent [/dir=FOLDER] [/log=FILE]|
+EOT
+    # The journal names what the copy did not leave as packaged.
+    expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy"
+    expect_journal_line "$work/copy_failure.log" "copy new blocked$(sep)x.txt: failed: missing after the copy"
+    expect_journal_line "$work/copy_failure.log" "copy replace app.exe: done"
+}
+
+# A journal that cannot be written stops nothing; the console says so.
+case_journal_unwritable() {
+    command_file ":WIN32"
+    put pkg/files/app.exe "new app"
+    put target/app.exe "old app"
+    put not-a-folder "file"
+    local journal
+    journal=$(native "$work/not-a-folder/run.log")
+    run_silent 0 /silent "/dir=$(native "$target")" "/log=$journal"
+    expect_transcript "the journal cannot be written: $journal" "終了しました"
+    expect_file target/app.exe "new app"
+}
+
+# The journal judges each action by what the run left: a file that stayed, a layout that could
+# not be written, a registry value that was.
+case_journal_results() {
+    local key="Software\\MoravelTests\\journal-$$-$RANDOM"
+    command_file ":WIN32" ":VELM_TOOLBAR" ":REG_ENTRY" "HKEY_CURRENT_USER" "$key" "Path" "[TARGETDIR]bin" \
+        ":DEL_START" 'old\locked.dll' 'old\gone.dll' 'missing.dll' ":DEL_END"
+    put pkg/files/app.exe "new app"
+    put target/old/locked.dll "locked"
+    put target/old/gone.dll "gone"
+    chmod a-w "$target/old/locked.dll"
+    put target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
+    chmod a-w "$target/TOOLBARS/BarInfo.txt"
+    local log=$work/run.log
+    run_silent 4 /silent "/dir=$(native "$target")" "/log=$(native "$log")"
+    expect_journal_line "$log" "copy new app.exe: done"
+    expect_journal_line "$log" "delete old$(sep)locked.dll: failed: still there"
+    expect_journal_line "$log" "delete old$(sep)gone.dll: done"
+    expect_journal_line "$log" "delete missing missing.dll: skipped: nothing to delete"
+    expect_journal_line "$log" "registry HKEY_CURRENT_USER\\$key Path = $(native "$target")$(sep)bin (new): done"
+    grep -q '^toolbar add .*: failed: the toolbar layout could not be updated$' "$log" ||
+        fail "the journal does not fail the toolbar lines"
+    expect_journal_line "$log" "message error エラー： ツールバー設定ファイルを更新できませんでした"
+    expect_journal_line "$log" "outcome failed, exit code 4"
+}
