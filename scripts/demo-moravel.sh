@@ -28,6 +28,8 @@ trap 'rm -rf "$work/package-before"' EXIT
 # folder, so Moravel proposes it.
 export MORAVEL_REGISTRY_DIR=$work/registry
 mkdir -p "$MORAVEL_REGISTRY_DIR"
+# So do the run's journal and the files it saves for an undo.
+export XDG_STATE_HOME=$work/state
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\VelmDemo\\Velm]\r\n"DIR"="%s/"\r\n\r\n' \
     "$work/Velm" >"$MORAVEL_REGISTRY_DIR/HKEY_CURRENT_USER.reg"
 

@@ -42,7 +42,7 @@ public:
     // joined with single blanks. In the active 8-bit code page.
     const std::string& CommandLine() const { return commandLine_; }
 
-    // The executable's name without folder and extension ("Moravel"), in UTF-8: the caption of
+    // The executable's name without folder and extension, in UTF-8: the caption of
     // message boxes.
     std::string ExecutableTitle() const;
 

@@ -4,7 +4,7 @@
 
 namespace ui {
 
-// The caption of the main dialog's template while the program has one ("Moravel"), as Windows
+// The caption of the main dialog's template while the program has one, as Windows
 // shows the executable's own name there; else the executable's name. A Linux executable's name is
 // written in lower case, so the caption, not the file name, is the program's own title.
 std::string MessageBoxCaption();
