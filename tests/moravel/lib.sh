@@ -18,6 +18,7 @@ mkdir -p "$pkg" "$target"
 cp "$MORAVEL_EXE" "$pkg/"
 exe_name=$(basename "$MORAVEL_EXE")
 export MORAVEL_REGISTRY_DIR=$work/registry  # the Linux registry store of this case
+export XDG_STATE_HOME=$work/state           # the Linux per-user state (a killed run's note)
 failures=0
 
 cleanup() {
@@ -128,6 +129,40 @@ expect_registry_value() { # KEY NAME VALUE
     [ "$got" = "$3" ] || fail "registry value $2 under $1 holds '$got', expected '$3'"
 }
 
+# tree_state DIR: every name below DIR with its type, size, mode, write time and link text, and
+# the checksum of every file: what an upgrade that was put back must leave exactly as it was.
+# (The change time is left out: no program can set it back.)
+tree_state() {
+    (cd "$1" && {
+        find . -printf '%p %y %s %m %T@ %l\n' | sort
+        find . -type f -print0 | sort -z | xargs -0 -r sha1sum
+    })
+}
+# expect_same_tree BEFORE DIR: DIR is as the tree_state output in the file BEFORE recorded it.
+expect_same_tree() {
+    if ! diff -u "$1" <(tree_state "$2"); then fail "$2 is not as it was"; fi
+}
+
+# run_preview STATUS ARGS...: runs the program with ARGS (a preview, an undo) and no dialog script; its standard
+# output becomes the transcript ($work/out.txt).
+run_preview() {
+    local expected=${1:?run_preview needs the expected exit code}
+    shift
+    local status=0
+    if [ "$wine_mode" = 1 ]; then
+        (cd "$work" && WINEDEBUG=-all ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" "$@" \
+            >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
+        [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
+        tr -d '\r' <"$work/out.raw" >"$work/out.txt"
+    else
+        (cd "$work" && "$pkg/$exe_name" "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
+    fi
+    echo "--- preview $*"
+    cat "$work/out.txt"
+    if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
+    if [ "$status" -ne "$expected" ]; then fail "the preview exited with status $status, expected $expected"; fi
+}
+
 # Ends the case as skipped (ctest: SKIP_RETURN_CODE 77).
 skip() {
     echo "skipped: $*"
@@ -147,6 +182,7 @@ readonly T_OPEN='dialog 102 open "Moravel"'
 readonly T_PICKER='folder-picker "インストール先のフォルダを選択して下さい。"'
 readonly T_FINISHED='message "終了しました"'
 readonly T_COPY_FAILED='message error "エラー： ファイルのコピーに失敗しました"'
+readonly T_ROLLED_BACK='message error "元のバージョンに戻しました"'
 readonly T_TOOLBAR_FAILED='message error "エラー： ツールバー設定ファイルを更新できませんでした"'
 readonly T_UNDELETED='エラー： 削除できないファイルがありました'
 readonly T_REGISTRY_FAILED='message error "レジストリの書き込みに失敗しました"'

@@ -1,26 +1,6 @@
 # Moravel's preview end to end: what it prints, that it changes nothing, and that the real run
 # then does exactly what it printed. Helpers first, then the cases.
 
-# run_preview STATUS ARGS...: runs the program with ARGS and no dialog script; its standard
-# output becomes the transcript ($work/out.txt).
-run_preview() {
-    local expected=${1:?run_preview needs the expected exit code}
-    shift
-    local status=0
-    if [ "$wine_mode" = 1 ]; then
-        (cd "$work" && WINEDEBUG=-all ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" "$@" \
-            >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
-        [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
-        tr -d '\r' <"$work/out.raw" >"$work/out.txt"
-    else
-        (cd "$work" && "$pkg/$exe_name" "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null) || status=$?
-    fi
-    echo "--- preview $*"
-    cat "$work/out.txt"
-    if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
-    if [ "$status" -ne "$expected" ]; then fail "the preview exited with status $status, expected $expected"; fi
-}
-
 # snapshot FILE: every name below the case folder (the registry store included) with its type,
 # size, mode, times and link text, and the checksum of every file; the harness's own files left out.
 snapshot() {
