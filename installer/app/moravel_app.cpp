@@ -4,6 +4,7 @@
 #include "moravel_dlg.h"
 #include "preview_command.h"
 #include "registry_entries.h"
+#include "undo_command.h"
 
 CMoravelApp theApp;
 
@@ -16,6 +17,9 @@ bool CMoravelApp::InitInstance() {
     }
     if (RunPreviewCommand(CommandLine(), exitCode)) {
         return false;  // printed instead of shown
+    }
+    if (RunUndoCommand(CommandLine(), exitCode)) {
+        return false;
     }
     CMoravelDlg dialog;
     mainWindow = &dialog;

@@ -245,7 +245,7 @@ case_refusals() {
     run_preview 3 /preview "/dir=$(native "$target")"
     expect_transcript "エラー： 指定フォルダに旧バージョンが有りません"
     run_preview 2 /preview stray "/dir=$(native "$target")"
-    expect_transcript "usage: /preview [/dir=FOLDER] [/out=FILE]"
+    expect_transcript "usage: /preview [/undo] [/dir=FOLDER] [/out=FILE]"
     snapshot "$work/snap.after"
     diff -u "$work/snap.before" "$work/snap.after" || fail "a refused preview changed something"
 }

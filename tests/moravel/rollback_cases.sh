@@ -128,7 +128,21 @@ case_undo() {
     expect_registry_value "$reg_key" Fresh "fresh"
     local dir
     dir=$(native "$target")
+    # The preview says what the undo will do and changes nothing.
+    tree_state "$target" >"$work/upgraded"
+    run_preview 0 /preview /undo "/dir=$dir"
+    local s
+    s=$(sep)
+    expect_line "undo remove bin${s}tool.dll"
+    expect_line "undo remove data${s}deep"
+    expect_line "undo restore app.exe"
+    expect_line "undo restore TOOLBARS${s}BarInfo.txt"
+    expect_line "undo restore obsolete.dll"
+    expect_line "undo registry delete HKEY_CURRENT_USER\\$reg_key\\Fresh"
+    expect_line "undo registry HKEY_CURRENT_USER\\$reg_key\\Path = old path"
+    expect_same_tree "$work/upgraded" "$target"
     if [ "$wine_mode" = 1 ]; then run_preview 0 /undo "/dir=$dir"; else run_preview 0 --undo "--dir=$dir"; fi
+    expect_transcript "undone: $dir"
     expect_same_tree "$work/before" "$target"
     expect_registry_as_before
     expect_registry_value "$reg_key" DIR "$dir$(sep)"
