@@ -95,7 +95,6 @@ case_copy_failure_full_disk() {
 # A run killed while it moves files away, after the copy, and after the last step: the next start
 # of Moravel, from another package and before it shows anything, puts the target back.
 case_killed_runs() {
-    [ "$wine_mode" = 1 ] && [ -z "${MORAVEL_WINE_KILL:-}" ] && skip "the kill seam runs on Linux"
     seed_registry_value
     local point
     for point in save:1 save:2 copy steps; do
