@@ -131,10 +131,12 @@ expect_registry_value() { # KEY NAME VALUE
 
 # tree_state DIR: every name below DIR with its type, size, mode, write time and link text, and
 # the checksum of every file: what an upgrade that was put back must leave exactly as it was.
-# (The change time is left out: no program can set it back.)
+# (The change time is left out: no program can set it back. Windows keeps times to 100 ns.)
 tree_state() {
+    local digits=10
+    [ "$wine_mode" = 1 ] && digits=7
     (cd "$1" && {
-        find . -printf '%p %y %s %m %T@ %l\n' | sort
+        find . -printf '%p %y %s %m %T@ %l\n' | sed -E "s/ ([0-9]+\.[0-9]{$digits})[0-9]* / \1 /" | sort
         find . -type f -print0 | sort -z | xargs -0 -r sha1sum
     })
 }
