@@ -195,7 +195,14 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
 
 bool BeginSaving(const SavedGeneration& generation) {
     const std::string folder = SavedGenerationFolder(generation.target);
-    RemoveTree(folder);  // one generation: the next upgrade replaces the last one
+    // One generation: the last upgrade's is set aside until this run has finished, so that a
+    // failed run that is put back leaves it to undo as before.
+    const std::string previous = folder + ".previous";
+    if (!platform::IsDirectory(folder) && platform::IsDirectory(previous)) {
+        platform::ReplaceFile(previous, folder);  // a start killed while setting it aside
+    }
+    RemoveTree(previous);
+    if (platform::IsDirectory(folder) && !platform::ReplaceFile(folder, previous)) RemoveTree(folder);
     if (!WriteState(generation) || !WritePendingNote(generation.target)) {
         RemoveTree(folder);
         return false;
@@ -229,6 +236,7 @@ bool MarkDone(const std::string& targetFolder) {
     if (!ReadGeneration(targetFolder, generation)) return false;
     generation.done = true;
     if (!WriteState(generation)) return false;
+    RemoveTree(SavedGenerationFolder(targetFolder) + ".previous");
     RemovePendingNote(generation.target);
     return true;
 }
@@ -333,7 +341,9 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
         platform::SetWriteTime(Join(target, folder), time);
     }
     if (ok) {
-        RemoveTree(SavedGenerationFolder(target));
+        const std::string folder = SavedGenerationFolder(target);
+        RemoveTree(folder);
+        if (platform::IsDirectory(folder + ".previous")) platform::ReplaceFile(folder + ".previous", folder);
         RemovePendingNote(target);
     }
     return ok;

@@ -114,8 +114,8 @@ case_killed_runs() {
     done
 }
 
-# Undo after a successful upgrade gives back the previous tree and registry values; the remembered
-# folder stays; a second undo finds nothing to undo.
+# Undo after a successful upgrade gives back the previous tree and registry values, also after a
+# later upgrade failed and was put back; the remembered folder stays; a second undo finds nothing.
 case_undo() {
     seed_registry_value
     rollback_command_file
@@ -127,6 +127,12 @@ case_undo() {
     expect_registry_value "$reg_key" Fresh "fresh"
     local dir
     dir=$(native "$target")
+    # A later upgrade that fails is put back and leaves this one's undo as it was.
+    put pkg/files/blocked/x.txt "new x"
+    put target/blocked "a file"
+    run_moravel 4 <<<"click 1"  # the remembered folder
+    expect_line "$T_ROLLED_BACK"
+    rm -r "$pkg/files/blocked" "$target/blocked"
     # The preview says what the undo will do and changes nothing.
     tree_state "$target" >"$work/upgraded"
     run_preview 0 /preview /undo "/dir=$dir"
