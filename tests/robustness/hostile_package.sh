@@ -18,7 +18,7 @@ make_bait() {
 # beside the target and the user's state folder are the program's own.)
 outside_sums() {
     (cd "$work" && find . -path ./target -prune -o -path ./pkg/files -prune -o -path ./registry -prune -o \
-        -path ./target.moravel-saved -prune -o -path ./state -prune -o \
+        -path './target.moravel-saved*' -prune -o -path ./state -prune -o \
         -type f ! -name out.txt ! -name out.raw ! -name err.txt ! -name script.txt ! -name '*.sum' -print0 |
         sort -z | xargs -0 sha1sum)
 }
