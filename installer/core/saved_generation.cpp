@@ -125,6 +125,8 @@ void RemovePendingNote(const std::string& target) {
     }
 }
 
+bool IsRealFolder(const std::string& path) { return platform::IsDirectory(path) && !platform::IsLink(path); }
+
 // A test-only seam: MORAVEL_TEST_KILL_AT=save:N ends the process after N files were moved away.
 void MaybeKillAfterMoving(std::size_t moved) {
     const char* at = std::getenv("MORAVEL_TEST_KILL_AT");
@@ -153,6 +155,9 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
         const std::string name = platform::NativePath(action.path);
         switch (action.kind) {
             case PlanActionKind::CopyReplace:
+                // A folder where the package has a file is never moved to make room (it may hold
+                // the user's files): the copy fails on it as it always did.
+                if (IsRealFolder(Join(plan.targetFolder, name))) break;
                 generation.moved.push_back(name);
                 touch(name);
                 break;

@@ -155,3 +155,17 @@ case_undo() {
     run_preview 2 /undo "/dir=$dir"
     expect_line "nothing to undo in $dir"
 }
+
+# A folder stands where the package has a file: it is never moved aside to make room (it may hold
+# the user's files); the copy of that file fails and the target stays as it was.
+case_copy_failure_folder_for_file() {
+    rollback_command_file
+    rollback_package
+    put pkg/files/conf.ini "new conf"
+    put target/conf.ini/mine.txt "the user's"
+    tree_state "$target" >"$work/before"
+    pick_target_and_start 4
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_same_tree "$work/before" "$target"
+    expect_no_generation
+}
