@@ -27,6 +27,7 @@ trap 'rm -rf "$work/package-before"' EXIT
 # The registry of this demo lives in the work folder. An earlier upgrade remembered the install
 # folder, so Moravel proposes it.
 export MORAVEL_REGISTRY_DIR=$work/registry
+export XDG_STATE_HOME=$work/state
 mkdir -p "$MORAVEL_REGISTRY_DIR"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\VelmDemo\\Velm]\r\n"DIR"="%s/"\r\n\r\n' \
     "$work/Velm" >"$MORAVEL_REGISTRY_DIR/HKEY_CURRENT_USER.reg"

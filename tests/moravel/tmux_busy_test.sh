@@ -19,6 +19,7 @@ printf ':WIN32\r\n:END_MESSAGE_OFF\r\n' >"$pkg/command.mrv"
 head -c "$((size_mib * 1024 * 1024))" /dev/zero >"$pkg/files/big.bin"
 full=$(stat -c %s "$pkg/files/big.bin")
 export MORAVEL_REGISTRY_DIR=$tree/registry
+export XDG_STATE_HOME=$tree/state  # a killed run's note stays in the test's tree
 
 pane_script "$pkg/moravel"
 
