@@ -9,11 +9,11 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
-#include "upgrade_plan.h"
 #include "protected_files.h"
 #include "registry_entries.h"
 #include "saved_generation.h"
 #include "toolbar_layout.h"
+#include "upgrade_plan.h"
 
 namespace moravel {
 
