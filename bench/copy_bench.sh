@@ -33,32 +33,8 @@ mkdir -p "$work"
 cleanup() { rm -rf "$src" "$dst"; }
 trap cleanup EXIT
 
-echo "Generating $files small files, $big_count x $big_mib MiB in $src ..."
-rm -rf "$src"
-mkdir -p "$src/small" "$src/big"
-# 20 x 10 x 5 leaf folders below small/, the files spread over them; sizes fixed by a seed.
-perl -e '
-    my ($root, $count) = @ARGV;
-    srand(20240101);
-    my @leaves;
-    for my $a (0 .. 19) { for my $b (0 .. 9) { for my $c (0 .. 4) {
-        push @leaves, "$root/d$a/s$b/t$c";
-    } } }
-    for my $leaf (@leaves) { my $p = ""; for my $part (split m{/}, $leaf) { $p .= "$part/"; mkdir $p } }
-    mkdir "$root/empty"; mkdir "$root/empty/inner"; mkdir "$root/d0/empty";
-    my $chunk = join "", map { chr(32 + ($_ * 7) % 95) } 0 .. 8191;
-    for my $i (0 .. $count - 1) {
-        my $leaf = $leaves[$i % @leaves];
-        open(my $f, ">", "$leaf/file$i.dat") or die "$leaf/file$i.dat: $!";
-        print $f substr($chunk, $i % 97, 100 + int(rand(8092)));
-        close $f;
-    }
-' "$src/small" "$files" || exit 1
-for i in $(seq 1 "$big_count"); do
-    head -c "$((big_mib * 1024 * 1024))" /dev/urandom >"$src/big/big$i.bin"
-done
-# Modification times in the past, so that keeping them shows.
-find "$src" -type f -exec touch -d '2020-01-02 03:04:05' {} + 
+source "$repo/bench/bench_tree.sh"
+make_bench_tree "$src" "$files" "$big_count" "$big_mib" || exit 1
 
 # Runs "$@" after sync and sets wall (seconds).
 measure() {

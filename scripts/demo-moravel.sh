@@ -27,6 +27,7 @@ trap 'rm -rf "$work/package-before"' EXIT
 # The registry of this demo lives in the work folder. An earlier upgrade remembered the install
 # folder, so Moravel proposes it.
 export MORAVEL_REGISTRY_DIR=$work/registry
+export XDG_STATE_HOME=$work/state
 mkdir -p "$MORAVEL_REGISTRY_DIR"
 # So do the run's journal and the files it saves for an undo.
 export XDG_STATE_HOME=$work/state

@@ -5,6 +5,7 @@
 #include "preview_command.h"
 #include "registry_entries.h"
 #include "silent_command.h"
+#include "undo_command.h"
 
 CMoravelApp theApp;
 
@@ -20,6 +21,9 @@ bool CMoravelApp::InitInstance() {
     }
     if (RunSilentCommand(CommandLine(), exitCode)) {
         return false;  // no window at all
+    }
+    if (RunUndoCommand(CommandLine(), exitCode)) {
+        return false;
     }
     CMoravelDlg dialog;
     dialog.journalPath = JournalFileSwitch(CommandLine());

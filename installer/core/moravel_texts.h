@@ -11,6 +11,7 @@ inline constexpr char kTextPickerTitle[] = "インストール先のフォルダ
 inline constexpr char kTextNoPreviousVersion[] = "エラー： 指定フォルダに旧バージョンが有りません";
 inline constexpr char kTextCopyNotStarted[] = "エラー：更新できませんでした";
 inline constexpr char kTextCopyFailed[] = "エラー： ファイルのコピーに失敗しました";
+inline constexpr char kTextRolledBack[] = "元のバージョンに戻しました";
 inline constexpr char kTextFinished[] = "終了しました";
 inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定ファイルを更新できませんでした";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";

@@ -1,5 +1,8 @@
 #include "upgrade_run.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include "copy_commands.h"
 #include "copy_verification.h"
 #include "deletion_list.h"
@@ -10,18 +13,49 @@
 #include "platform/process.h"
 #include "protected_files.h"
 #include "registry_entries.h"
+#include "saved_generation.h"
 #include "toolbar_layout.h"
+#include "upgrade_plan.h"
 
 namespace moravel {
 
 namespace {
 
+// A test-only seam: MORAVEL_TEST_KILL_AT=copy (after the copy and the protected files) or steps
+// (after the last step) ends the process there, as a kill or a power loss would.
+void KillHereForTests(const char* point) {
+    const char* at = std::getenv("MORAVEL_TEST_KILL_AT");
+    if (at != nullptr && std::string(at) == point) std::_Exit(137);
+}
+
+// What the run will change, with the registry values and deletions as the later steps will read
+// them (the command file was read for the dialog's needs only).
+SavedGeneration PlanRunSaving(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder) {
+    CommandFile planned = file;
+    CommandFile later;
+    if (ReadCommandFile(CommandFilePath(packageFolder), later, kRegistryReader | kDeletionReader)) {
+        planned.registryEntries = later.registryEntries;
+        planned.deletionBlocks = later.deletionBlocks;
+    }
+    return PlanSaving(MakeUpgradePlan(planned, packageFolder, targetFolder));
+}
+
 // Starts the main copy and runs every step; false when the copy could not be started. Each step
 // reports its own failures and none of them stops the run.
 bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& folderText,
                 const std::string& targetFolder, UpgradeInteraction& interaction, RunOutcome& outcome) {
+    // What the run replaces is moved aside first, so that a failed copy can be undone.
+    // (A Linux folder whose name holds a backslash is out of the file layer's reach: no saving.)
+    const bool saving = platform::IsDirectory(targetFolder);
+    SavedGeneration generation;
+    if (saving) generation = PlanRunSaving(packageFolder, file, targetFolder);
+    if (saving && !BeginSaving(generation)) {
+        outcome.copyFailed = outcome.rolledBack = true;  // nothing changed
+        return true;
+    }
     platform::Process copy;
     if (!copy.StartSystemCopy(MainCopy(packageFolder, folderText))) {
+        if (saving) RestoreGeneration(generation, outcome.restoredNames);
         return false;
     }
     interaction.BeginBusy();
@@ -34,6 +68,15 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
 
     if (InstallProtectedFiles(packageFolder, targetFolder).copyFailed) {
         outcome.copyFailed = true;
+    }
+    KillHereForTests("copy");
+    if (outcome.copyFailed && saving) {  // none of the later steps runs on a half-copied release
+        outcome.rolledBack = RestoreGeneration(generation, outcome.restoredNames);
+        interaction.EndBusy();
+        return true;
+    }
+    for (const std::string& name : generation.kept) {  // changed in place or deleted by later steps
+        KeepBeforeChange(targetFolder, name);
     }
     if (file.toolbarUpdate && UpdateLayoutFile(targetFolder) == LayoutUpdate::Failed) {
         outcome.toolbarFailed = true;
@@ -57,6 +100,8 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
                            [&](std::string_view utf8Text, MessageKind kind) { interaction.ShowMessage(utf8Text, kind); })) {
         ++outcome.otherFailures;
     }
+    KillHereForTests("steps");
+    if (saving) MarkDone(targetFolder);  // kept for undo
     interaction.EndBusy();
     return true;
 }
@@ -66,6 +111,9 @@ void ShowEndMessage(const RunOutcome& outcome, bool endMessageOff, UpgradeIntera
     // error takes the place of the end message. (Registry values show their own messages.)
     if (outcome.copyFailed) {
         interaction.ShowMessage(kTextCopyFailed, MessageKind::Error);
+        if (outcome.rolledBack) {
+            interaction.ShowMessage(kTextRolledBack, MessageKind::Error);
+        }
     }
     if (outcome.toolbarFailed) {
         interaction.ShowMessage(kTextToolbarFailed, MessageKind::Error);
@@ -81,8 +129,13 @@ void ShowEndMessage(const RunOutcome& outcome, bool endMessageOff, UpgradeIntera
 }  // namespace
 
 PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSystemIs64Bit, CommandFile& file,
-                           int& failures, UpgradeInteraction& interaction) {
+                           int& failures, UpgradeInteraction& interaction, Recovery* recovered) {
     failures = 0;
+    std::vector<std::string> restored;
+    if (const std::optional<std::string> target = RecoverInterruptedRun(restored); target && recovered != nullptr) {
+        recovered->target = *target;
+        recovered->restoredNames = std::move(restored);
+    }
     // The registry and deletion readers run during the run, on the file as it is then.
     if (!ReadCommandFile(CommandFilePath(packageFolder), file, kMainReader)) {
         interaction.ShowMessage(kTextNoCommandFile, MessageKind::Information);

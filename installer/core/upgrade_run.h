@@ -29,8 +29,14 @@ enum class PackageOpening {
 // Reads the command file of the package into `file` and empties the folders of its empty-folder
 // block; `failures` receives the names passed over there because of a link. Compares the
 // processor width and shows the refusal messages.
+// First of all, a run on any target that was killed before it ended is put back; `recovered`
+// (when given) receives that target and the names put back.
+struct Recovery {
+    std::string target;  // empty when nothing was pending
+    std::vector<std::string> restoredNames;
+};
 PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSystemIs64Bit, CommandFile& file,
-                           int& failures, UpgradeInteraction& interaction);
+                           int& failures, UpgradeInteraction& interaction, Recovery* recovered = nullptr);
 
 // How a run went: what decides the end message and the exit code.
 struct RunOutcome {
@@ -39,6 +45,8 @@ struct RunOutcome {
     bool toolbarFailed = false;  // an existing toolbar layout could not be updated
     std::vector<std::string> undeletedFiles;  // deletion-list names that stayed, as written
     int otherFailures = 0;       // registry values, names skipped for a link, a command file gone
+    bool rolledBack = false;     // a failed copy was undone: the target is as before the run
+    std::vector<std::string> restoredNames;  // what the rollback put back or removed, relative to the target
 
     bool Failed() const;
 };

@@ -263,31 +263,6 @@ case_end_message_off() {
     expect_upgraded
 }
 
-# The main copy fails for one file (a file stands where a folder belongs): the rest is copied,
-# every step still runs, and the end says so, even with ":END_MESSAGE_OFF".
-case_copy_failure() {
-    local key="Software\\MoravelTests\\copyfail-$$-$RANDOM"
-    command_file ":WIN32" ":END_MESSAGE_OFF" ":DIR" "$key"
-    put pkg/files/ok.txt "new ok"
-    put pkg/files/blocked/x.txt "new x"
-    put pkg/NoUpdateFiles/extra.ini "extra"
-    put target/blocked "a file"
-    local folder
-    folder=$(native "$target")
-    run_moravel 4 <<EOS
-click 1001
-folder $folder
-click 1
-EOS
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
-    expect_file target/ok.txt "new ok"
-    expect_file target/blocked "a file"
-    expect_file target/extra.ini "extra"
-    # The last step remembered the folder.
-    run_moravel 1 <<<"dump"
-    expect_line "$(dialog_dump "$folder$(sep)" disabled "" | sed -n 3p)"
-}
-
 # A copy that reports success yet leaves a file other than the package's: two names of the
 # target share one file (a hard link), so the second file copied overwrites the first.
 case_copy_verified() {
@@ -298,17 +273,6 @@ case_copy_verified() {
     ln "$target/a.txt" "$target/b.txt"
     pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
-}
-
-# A protected file that cannot be copied fails the run's end message as well.
-case_protected_copy_failure() {
-    command_file ":WIN32"
-    put pkg/files/app.exe "new app"
-    put pkg/NoUpdateFiles/blocked/y.ini "y"
-    put target/blocked "a file"
-    pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
-    expect_file target/app.exe "new app"
 }
 
 case_no_command_file() {
@@ -495,7 +459,6 @@ case_no_terminal() {
 case_folder_links() {
     command_file ":WIN32" ":VELM_TOOLBAR" ":DEL_START" 'conf\victim.dll' 'near\old.dll' ":DEL_END"
     put pkg/files/app.exe "new app"
-    put pkg/NoUpdateFiles/conf/user.ini "package user"
     put pkg/NoUpdateFiles/near/fresh.ini "package fresh"
     put outside/victim.dll "victim"
     put outside/toolbars/BarInfo.txt "Curve = 48, 15, Curve.bmp"
@@ -504,11 +467,10 @@ case_folder_links() {
     ln -s "$work/outside/toolbars" "$target/TOOLBARS"
     ln -s "$target/real" "$target/near"
     pick_target_and_start 4
-    expect_line "$T_COPY_FAILED"
+    expect_no_line "$T_COPY_FAILED"
     expect_line "$T_TOOLBAR_FAILED"
     expect_line "message error \"$T_UNDELETED\\nconf\\\\victim.dll\""
     expect_no_line "$T_FINISHED"
-    expect_absent outside/user.ini
     expect_file outside/victim.dll "victim"
     expect_file outside/toolbars/BarInfo.txt "Curve = 48, 15, Curve.bmp"
     expect_file target/real/fresh.ini "package fresh"

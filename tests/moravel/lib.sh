@@ -18,8 +18,8 @@ mkdir -p "$pkg" "$target"
 cp "$MORAVEL_EXE" "$pkg/"
 exe_name=$(basename "$MORAVEL_EXE")
 export MORAVEL_REGISTRY_DIR=$work/registry  # the Linux registry store of this case
-# Journals of the case's runs stay in its scratch folder, never in the real home. (Under Wine
-# the profile of the test prefix decides %LOCALAPPDATA%: the journals stay inside that prefix.)
+# Journals and a killed run's note of the case's runs stay in its scratch folder, never in the real
+# home. (Under Wine the profile of the test prefix decides %LOCALAPPDATA%: they stay in that prefix.)
 export XDG_STATE_HOME=$work/state
 failures=0
 
@@ -158,6 +158,30 @@ expect_registry_value() { # KEY NAME VALUE
     [ "$got" = "$3" ] || fail "registry value $2 under $1 holds '$got', expected '$3'"
 }
 
+# tree_state DIR: every name below DIR with its type, size, mode, write time and link text, and
+# the checksum of every file: what an upgrade that was put back must leave exactly as it was.
+# (The change time is left out: no program can set it back. Windows keeps times to 100 ns.)
+tree_state() {
+    local digits=10
+    [ "$wine_mode" = 1 ] && digits=7
+    (cd "$1" && {
+        find . -printf '%p %y %s %m %T@ %l\n' | sed -E "s/ ([0-9]+\.[0-9]{$digits})[0-9]* / \1 /" | sort
+        find . -type f -print0 | sort -z | xargs -0 -r sha1sum
+    })
+}
+# expect_same_tree BEFORE DIR: DIR is as the tree_state output in the file BEFORE recorded it.
+expect_same_tree() {
+    if ! diff -u "$1" <(tree_state "$2"); then fail "$2 is not as it was"; fi
+}
+
+# run_preview STATUS ARGS...: runs the program with ARGS (a preview, an undo) and no dialog script
+# (see moravel_run).
+run_preview() {
+    local expected=${1:?run_preview needs the expected exit code}
+    shift
+    moravel_run "$expected" "" "$@"
+}
+
 # Ends the case as skipped (ctest: SKIP_RETURN_CODE 77).
 skip() {
     echo "skipped: $*"
@@ -177,6 +201,7 @@ readonly T_OPEN='dialog 102 open "Moravel"'
 readonly T_PICKER='folder-picker "インストール先のフォルダを選択して下さい。"'
 readonly T_FINISHED='message "終了しました"'
 readonly T_COPY_FAILED='message error "エラー： ファイルのコピーに失敗しました"'
+readonly T_ROLLED_BACK='message error "元のバージョンに戻しました"'
 readonly T_TOOLBAR_FAILED='message error "エラー： ツールバー設定ファイルを更新できませんでした"'
 readonly T_UNDELETED='エラー： 削除できないファイルがありました'
 readonly T_REGISTRY_FAILED='message error "レジストリの書き込みに失敗しました"'

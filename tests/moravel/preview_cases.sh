@@ -1,13 +1,6 @@
 # Moravel's preview end to end: what it prints, that it changes nothing, and that the real run
 # then does exactly what it printed. Helpers first, then the cases.
 
-# run_preview STATUS ARGS...: runs the program with ARGS and no dialog script (see moravel_run).
-run_preview() {
-    local expected=${1:?run_preview needs the expected exit code}
-    shift
-    moravel_run "$expected" "" "$@"
-}
-
 # snapshot FILE: every name below the case folder (the registry store included) with its type,
 # size, mode, times and link text, and the checksum of every file; the harness's own files left out.
 snapshot() {
@@ -252,7 +245,7 @@ case_refusals() {
     run_preview 3 /preview "/dir=$(native "$target")"
     expect_transcript "エラー： 指定フォルダに旧バージョンが有りません"
     run_preview 2 /preview stray "/dir=$(native "$target")"
-    expect_transcript "usage: /preview [/dir=FOLDER] [/out=FILE]"
+    expect_transcript "usage: /preview [/undo] [/dir=FOLDER] [/out=FILE]"
     snapshot "$work/snap.after"
     diff -u "$work/snap.before" "$work/snap.after" || fail "a refused preview changed something"
 }

@@ -19,7 +19,7 @@ printf ':WIN32\r\n:END_MESSAGE_OFF\r\n' >"$pkg/command.mrv"
 head -c "$((size_mib * 1024 * 1024))" /dev/zero >"$pkg/files/big.bin"
 full=$(stat -c %s "$pkg/files/big.bin")
 export MORAVEL_REGISTRY_DIR=$tree/registry
-export XDG_STATE_HOME=$tree/state  # journals stay in the test folder
+export XDG_STATE_HOME=$tree/state  # journals and a killed run's note stay in the test's tree
 
 pane_script "$pkg/moravel"
 

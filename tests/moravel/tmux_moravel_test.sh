@@ -20,7 +20,7 @@ printf 'new tool' >"$pkg/files/bin/tool.dll"
 printf 'new app' >"$pkg/files/app.exe"
 printf 'old app' >"$tree/app/app.exe"
 export MORAVEL_REGISTRY_DIR=$tree/registry
-export XDG_STATE_HOME=$tree/state  # journals stay in the test folder
+export XDG_STATE_HOME=$tree/state  # journals and a killed run's note stay in the test's tree
 
 pane_script "$pkg/moravel"
 

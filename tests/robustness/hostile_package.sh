@@ -14,9 +14,11 @@ make_bait() {
         printf 'bait\r\n' >"$f"
     done
 }
-# Every file outside the target and the files folder, with its checksum.
+# Every file outside the target and the files folder, with its checksum. (The saved generation
+# beside the target and the user's state folder are the program's own.)
 outside_sums() {
     (cd "$work" && find . -path ./target -prune -o -path ./pkg/files -prune -o -path ./registry -prune -o \
+        -path './target.moravel-saved*' -prune -o -path ./state -prune -o \
         -type f ! -name out.txt ! -name out.raw ! -name err.txt ! -name script.txt ! -name '*.sum' -print0 |
         sort -z | xargs -0 sha1sum)
 }
@@ -133,21 +135,21 @@ case_links() {
     ln -s "$outside/toolbars/BarInfo.txt" "$target/TOOLBARS/BarInfo.txt"  # the layout's own name
     ln -s "$work/keep.txt" "$target/link.txt"                    # a file link in the deletion list
     ln -s "$outside/logs" "$pkg/files/away"                      # a folder link out of the files folder
-    put pkg/NoUpdateFiles/conf/user.ini "package user"
     put pkg/NoUpdateFiles/fresh.ini "package fresh"
     put target/ok.txt "delete me"
     command_file ":WIN32" ":VELM_TOOLBAR" ":EMPTY_DIR_LIST_START" "away" ":EMPTY_DIR_LIST_END" \
         ":DEL_START" 'conf\keep.txt' "link.txt" "ok.txt" ":DEL_END"
     outside_sums >"$work/before.sum"
+    # (A protected file behind a folder link fails the copy, which is then put back: see the
+    # rollback cases. Here the copy succeeds, so that the later steps meet their links.)
     pick_target_and_start 4
-    expect_line "$T_COPY_FAILED"
+    expect_no_line "$T_COPY_FAILED"
     expect_line "$T_TOOLBAR_FAILED"
     expect_line "message error \"$T_UNDELETED\\nconf\\\\keep.txt\\nlink.txt\""
     expect_no_line "$T_FINISHED"
     expect_bait_untouched
     [ -L "$target/link.txt" ] || fail "the link in the deletion list was deleted"
     [ -L "$target/TOOLBARS/BarInfo.txt" ] || fail "the layout link was replaced"
-    expect_absent outside/user.ini
     expect_file target/fresh.ini "package fresh"
     expect_absent target/ok.txt
 }
@@ -163,8 +165,9 @@ case_backslash_protected_name() {
     outside_sums >"$work/before.sum"
     pick_target_and_start 4
     expect_line "$T_COPY_FAILED"
+    expect_line "$T_ROLLED_BACK"
     expect_bait_untouched
-    expect_file target/fresh.ini "package fresh"
+    expect_absent target/fresh.ini  # installed, then put back with the failed copy
 }
 
 name=${1:?case name}

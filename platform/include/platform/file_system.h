@@ -44,6 +44,15 @@ bool CopyOneFile(const std::string& from, const std::string& to);
 bool CreateFolder(const std::string& path);  // one level; true when it exists afterwards
 // Replaces `to` by `from` in one step (same folder expected).
 bool ReplaceFile(const std::string& from, const std::string& to);
+// Removes an empty folder; false when it is not there or not empty.
+bool RemoveFolder(const std::string& path);
+// Last-write time of a file or folder, in the backend's own units and epoch (Windows: FILETIME,
+// Linux: nanoseconds since 1970) at its full precision; false when it cannot be read or set. Setting keeps every other time and attribute.
+bool GetWriteTime(const std::string& path, std::int64_t& time);
+bool SetWriteTime(const std::string& path, std::int64_t time);
+// The folder that holds this user's program state (Windows: %LOCALAPPDATA%; Linux:
+// $XDG_STATE_HOME, else ~/.local/state); empty when none is known.
+std::string UserStateFolder();
 
 // --- links ---------------------------------------------------------------------------------
 // The name itself is a link, not followed: a symbolic link (Windows: any reparse point, junctions

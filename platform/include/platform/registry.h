@@ -41,6 +41,7 @@ public:
     // The value's data as stored, terminator included; false when absent. An empty name is the default value.
     bool QueryValue(const std::string& name, std::string& data);
     bool SetString(const std::string& name, const std::string& text);  // REG_SZ, text plus its null
+    bool DeleteValue(const std::string& name);                          // false when absent
     void Close();
 
 private:

@@ -2,6 +2,7 @@
 // runs the program (root included), as a read-only file is on Windows.
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -58,6 +59,30 @@ bool CreateFolder(const std::string& path) {
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
     return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+bool RemoveFolder(const std::string& path) { return rmdir(NativePath(path).c_str()) == 0; }
+
+bool GetWriteTime(const std::string& path, std::int64_t& time) {
+    struct stat info;
+    if (lstat(NativePath(path).c_str(), &info) != 0) return false;
+    time = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+bool SetWriteTime(const std::string& path, std::int64_t time) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+    times[1].tv_sec = static_cast<time_t>(time / 1000000000);
+    times[1].tv_nsec = static_cast<long>(time % 1000000000);
+    return utimensat(AT_FDCWD, NativePath(path).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::string UserStateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state != '\0') return state;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return std::string(home) + "/.local/state";
+    return {};
 }
 
 bool IsLink(const std::string& path) {

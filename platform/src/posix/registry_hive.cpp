@@ -355,4 +355,15 @@ void RegistryHive::SetValue(std::string_view path, RegistryValue value) {
     PutValue(*key, std::move(value), true);  // the name keeps the spelling it was created with
 }
 
+bool RegistryHive::DeleteValue(std::string_view path, std::string_view name) {
+    RegistryKeyData* key = FindKey(path);
+    if (key == nullptr) return false;
+    const auto found = key->valueIndex.find(ToUpper(name));
+    if (found == key->valueIndex.end()) return false;
+    key->values.erase(key->values.begin() + static_cast<std::ptrdiff_t>(found->second));
+    key->valueIndex.clear();
+    for (std::size_t i = 0; i < key->values.size(); ++i) key->valueIndex.emplace(ToUpper(key->values[i].name), i);
+    return true;
+}
+
 }  // namespace platform::posix

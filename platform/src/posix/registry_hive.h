@@ -54,6 +54,7 @@ public:
     bool CreateKey(std::string_view path);
     const RegistryValue* FindValue(std::string_view path, std::string_view name) const;
     void SetValue(std::string_view path, RegistryValue value);
+    bool DeleteValue(std::string_view path, std::string_view name);  // false when absent
 
 private:
     // Lookups go through indexes: a run may put thousands of keys and values into one hive.

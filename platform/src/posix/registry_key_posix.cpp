@@ -94,6 +94,15 @@ bool RegistryKey::SetString(const std::string& name, const std::string& text) {
     });
 }
 
+bool RegistryKey::DeleteValue(const std::string& name) {
+    if (impl_ == nullptr || posix::IsVolatileRoot(impl_->root)) return false;
+    bool deleted = false;
+    return posix::UpdateHive(impl_->root, [&](RegistryHive& hive, bool& changed) {
+        changed = deleted = hive.DeleteValue(impl_->path, name);
+        return true;
+    }) && deleted;
+}
+
 void RegistryKey::Close() {
     delete impl_;
     impl_ = nullptr;

@@ -96,6 +96,11 @@ bool RegistryKey::SetString(const std::string& name, const std::string& text) {
                           static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
+bool RegistryKey::DeleteValue(const std::string& name) {
+    if (impl_ == nullptr || impl_->key == nullptr) return false;
+    return RegDeleteValueA(impl_->key, name.c_str()) == ERROR_SUCCESS;
+}
+
 void RegistryKey::Close() {
     if (impl_ != nullptr && impl_->key != nullptr) {
         RegCloseKey(impl_->key);

@@ -10,11 +10,14 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "tesslin/engine.h"
+#include "moravel_texts.h"
 #include "test_support.h"
 #include "toolbar_layout.h"
+#include "upgrade_run.h"
 
 using moravel::UpdateToolbarLayout;
 
@@ -162,3 +165,48 @@ TEST(ShareModeFaultsWin, SplitInputOrOutputHeldByAnotherProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordedUpgrade : public moravel::UpgradeInteraction {
+public:
+    void ShowMessage(std::string_view utf8Text, moravel::MessageKind) override { messages.emplace_back(utf8Text); }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    std::vector<std::string> messages;
+};
+
+}  // namespace
+
+// A target file that another program holds cannot be moved aside before the copy: the run
+// changes nothing and says that the copy failed and the old version is back.
+TEST(ShareModeFaultsWin, UpgradeOverAFileHeldByAnotherProgram) {
+    const auto package = MakeScratch();
+    const auto target = MakeScratch();
+    WriteBytes(package / "files" / "app.exe", "new app");
+    WriteBytes(package / "files" / "new.txt", "new");
+    WriteBytes(target / "app.exe", "old app");
+    WriteBytes(target / "user.ini", "user");
+    WriteBytes(target / "held.dll", "old held");
+    WriteBytes(package / "files" / "held.dll", "new held");
+    moravel::CommandFile file;
+    file.win32Package = true;
+    RecordedUpgrade interaction;
+    int exitCode = -1;
+    {
+        Holder holder(target / "held.dll");
+        ASSERT_TRUE(holder.Holding());
+        EXPECT_TRUE(moravel::StartUpgrade(package.string(), file, target.string(), 0, interaction, exitCode));
+    }
+    EXPECT_EQ(exitCode, moravel::kExitFailed);
+    const std::vector<std::string> expected{moravel::kTextCopyFailed, moravel::kTextRolledBack};
+    EXPECT_EQ(interaction.messages, expected);
+    EXPECT_EQ(ReadBytes(target / "app.exe"), "old app");
+    EXPECT_EQ(ReadBytes(target / "held.dll"), "old held");
+    EXPECT_EQ(ReadBytes(target / "user.ini"), "user");
+    EXPECT_FALSE(std::filesystem::exists(target / "new.txt"));
+    std::error_code ignored;
+    std::filesystem::remove_all(package, ignored);
+    std::filesystem::remove_all(target, ignored);
+    std::filesystem::remove_all(target.string() + ".moravel-saved", ignored);
+}

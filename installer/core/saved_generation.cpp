@@ -1,0 +1,372 @@
+#include "saved_generation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "platform/registry.h"
+#include "registry_entries.h"
+
+namespace moravel {
+
+namespace {
+
+constexpr char kStateName[] = "state.txt";
+
+std::string WithoutTrailingSeparator(std::string folder) {
+    while (folder.size() > 1 && platform::EndsWithSeparator(folder)) folder.pop_back();
+    return folder;
+}
+
+std::string Join(const std::string& folder, const std::string& relative) {
+    return platform::WithTrailingSeparator(folder) + platform::NativePath(relative);
+}
+
+std::string ParentOf(const std::string& relative) {
+    const std::size_t at = platform::LastSeparatorPosition(relative);
+    return at == std::string::npos ? std::string() : relative.substr(0, at);
+}
+
+std::string MoravelStateFolder() {
+    const std::string base = platform::UserStateFolder();
+    return base.empty() ? std::string() : Join(base, platform::PathSeparator() == '\\' ? "Moravel" : "moravel");
+}
+
+std::string PendingNotePath() {
+    const std::string folder = MoravelStateFolder();
+    return folder.empty() ? std::string() : Join(folder, "pending-run");
+}
+
+// Creates `folder` with every missing level above it.
+bool CreateFolders(const std::string& folder) {
+    if (folder.empty() || platform::IsDirectory(folder)) return true;
+    const std::size_t at = platform::LastSeparatorPosition(folder);
+    if (at != std::string::npos && at > 0 && !CreateFolders(folder.substr(0, at))) return false;
+    return platform::CreateFolder(folder);
+}
+
+void RemoveTree(const std::string& path) {
+    if (!platform::IsDirectory(path) || platform::IsLink(path)) {
+        platform::SetReadOnly(path, false);
+        platform::Unlink(path);
+        return;
+    }
+    std::vector<std::string> names;
+    platform::FileFinder finder;
+    platform::FindEntry entry;
+    if (finder.First(platform::WithTrailingSeparator(path) + "*.*", entry)) {
+        do {
+            if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
+        } while (finder.Next(entry));
+        finder.Close();
+    }
+    for (const std::string& name : names) RemoveTree(Join(path, name));
+    platform::RemoveFolder(path);
+}
+
+// Moves a file, read-only ones included; across volumes by a copy that keeps bytes and times.
+bool MoveFile(const std::string& from, const std::string& to) {
+    if (platform::ReplaceFile(from, to)) return true;
+    const bool readOnly = platform::IsReadOnly(from);
+    if (!platform::CopyOneFile(from, to)) return false;
+    platform::SetReadOnly(from, false);
+    if (platform::Unlink(from)) return true;
+    platform::SetReadOnly(from, readOnly);
+    return false;
+}
+
+// Written beside and renamed over the old one: a kill leaves the old state or the new one.
+bool WriteState(const SavedGeneration& generation) {
+    const std::string folder = SavedGenerationFolder(generation.target);
+    if (!CreateFolders(folder)) return false;
+    const std::string path = Join(folder, kStateName);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << "status " << (generation.done ? "done" : "running") << '\n' << "target " << generation.target << '\n';
+        for (const std::string& name : generation.moved) out << "moved " << name << '\n';
+        for (const std::string& name : generation.kept) out << "kept " << name << '\n';
+        for (const std::string& name : generation.created) out << "created " << name << '\n';
+        for (const std::string& name : generation.folders) out << "folder " << name << '\n';
+        for (const auto& [name, time] : generation.folderTimes) out << "time " << time << ' ' << name << '\n';
+        for (const SavedRegistryValue& value : generation.registry) {
+            out << "registry " << value.root << '\t' << value.key << '\t' << value.name << '\t'
+                << (value.oldValue ? "=" + *value.oldValue : std::string("-")) << '\n';
+        }
+        out.flush();
+        if (!out) return false;
+    }
+    return platform::ReplaceFile(temporary, path);
+}
+
+bool WritePendingNote(const std::string& target) {
+    const std::string path = PendingNotePath();
+    if (path.empty() || !CreateFolders(MoravelStateFolder())) return false;
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << target << '\n';
+        out.flush();
+        if (!out) return false;
+    }
+    return platform::ReplaceFile(temporary, path);
+}
+
+void RemovePendingNote(const std::string& target) {
+    const std::string path = PendingNotePath();
+    std::ifstream in(path, std::ios::binary);
+    std::string noted;
+    if (in && std::getline(in, noted) && noted == target) {
+        in.close();
+        platform::Unlink(path);
+    }
+}
+
+bool IsRealFolder(const std::string& path) { return platform::IsDirectory(path) && !platform::IsLink(path); }
+
+// A test-only seam: MORAVEL_TEST_KILL_AT=save:N ends the process after N files were moved away.
+void MaybeKillAfterMoving(std::size_t moved) {
+    const char* at = std::getenv("MORAVEL_TEST_KILL_AT");
+    if (at != nullptr && std::string(at) == "save:" + std::to_string(moved)) std::_Exit(137);
+}
+
+}  // namespace
+
+std::string SavedGenerationFolder(const std::string& targetFolder) {
+    const std::string target = WithoutTrailingSeparator(targetFolder);
+    // A drive or file-system root has no sibling: its generation lives in the user's state folder.
+    if (target.empty() || platform::EndsWithSeparator(target) || target.back() == ':') {
+        return Join(MoravelStateFolder(), "root.moravel-saved");
+    }
+    return target + ".moravel-saved";
+}
+
+SavedGeneration PlanSaving(const UpgradePlan& plan) {
+    SavedGeneration generation;
+    generation.target = plan.targetFolder;
+    std::set<std::string> touchedFolders{""};
+    const auto touch = [&](const std::string& name) { touchedFolders.insert(ParentOf(name)); };
+    const std::string layout = platform::NativePath("TOOLBARS\\BarInfo.txt");
+    bool layoutChanged = false;
+    for (const PlanAction& action : plan.actions) {
+        const std::string name = platform::NativePath(action.path);
+        switch (action.kind) {
+            case PlanActionKind::CopyReplace:
+                // A folder where the package has a file is never moved to make room (it may hold
+                // the user's files): the copy fails on it as it always did.
+                if (IsRealFolder(Join(plan.targetFolder, name))) break;
+                generation.moved.push_back(name);
+                touch(name);
+                break;
+            case PlanActionKind::CopyNew:
+            case PlanActionKind::ProtectedInstall:
+                generation.created.push_back(name);
+                touch(name);
+                break;
+            case PlanActionKind::CopyFolder:
+                generation.folders.push_back(name);
+                touch(name);
+                break;
+            case PlanActionKind::Delete:
+                generation.kept.push_back(name);
+                touch(name);
+                break;
+            case PlanActionKind::ToolbarAdd:
+                layoutChanged = true;
+                break;
+            case PlanActionKind::Registry:
+                generation.registry.push_back({action.root, action.key, action.name, action.oldValue});
+                break;
+            default:
+                break;
+        }
+    }
+    if (layoutChanged) {
+        generation.kept.push_back(layout);
+        touch(layout);
+    }
+    for (const std::string& folder : touchedFolders) {
+        std::int64_t time = 0;
+        if (platform::GetWriteTime(Join(plan.targetFolder, folder), time)) generation.folderTimes.emplace_back(folder, time);
+    }
+    // Deepest first: a folder's time is set after its children's entries changed back.
+    std::sort(generation.folderTimes.begin(), generation.folderTimes.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    return generation;
+}
+
+bool BeginSaving(const SavedGeneration& generation) {
+    const std::string folder = SavedGenerationFolder(generation.target);
+    // One generation: the last upgrade's is set aside until this run has finished, so that a
+    // failed run that is put back leaves it to undo as before.
+    const std::string previous = folder + ".previous";
+    if (!platform::IsDirectory(folder) && platform::IsDirectory(previous)) {
+        platform::ReplaceFile(previous, folder);  // a start killed while setting it aside
+    }
+    RemoveTree(previous);
+    if (platform::IsDirectory(folder) && !platform::ReplaceFile(folder, previous)) RemoveTree(folder);
+    if (!WriteState(generation) || !WritePendingNote(generation.target)) {
+        RemoveTree(folder);
+        return false;
+    }
+    const std::string files = Join(folder, "files");
+    for (std::size_t i = 0; i < generation.moved.size(); ++i) {
+        const std::string& name = generation.moved[i];
+        const std::string saved = Join(files, name);
+        if (!CreateFolders(ParentOf(saved)) || !MoveFile(Join(generation.target, name), saved)) {
+            std::vector<std::string> restored;
+            RestoreGeneration(generation, restored);
+            return false;
+        }
+        MaybeKillAfterMoving(i + 1);
+    }
+    return true;
+}
+
+bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative) {
+    const std::string saved = Join(Join(SavedGenerationFolder(targetFolder), "files"), relative);
+    const std::string source = Join(targetFolder, relative);
+    if (platform::PathExists(saved) || !platform::PathExists(source)) return true;
+    // Copied beside and renamed: a kill never leaves half a file to be put back.
+    const std::string partial = saved + ".part";
+    return CreateFolders(ParentOf(saved)) && platform::CopyOneFile(source, partial) &&
+           platform::ReplaceFile(partial, saved);
+}
+
+bool MarkDone(const std::string& targetFolder) {
+    SavedGeneration generation;
+    if (!ReadGeneration(targetFolder, generation)) return false;
+    generation.done = true;
+    if (!WriteState(generation)) return false;
+    RemoveTree(SavedGenerationFolder(targetFolder) + ".previous");
+    RemovePendingNote(generation.target);
+    return true;
+}
+
+bool ReadGeneration(const std::string& targetFolder, SavedGeneration& generation) {
+    std::ifstream in(Join(SavedGenerationFolder(targetFolder), kStateName), std::ios::binary);
+    if (!in) return false;
+    generation = SavedGeneration{};
+    generation.target = targetFolder;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t space = line.find(' ');
+        const std::string word = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+        if (word == "status") {
+            generation.done = rest == "done";
+        } else if (word == "target") {
+            generation.target = rest;
+        } else if (word == "moved") {
+            generation.moved.push_back(rest);
+        } else if (word == "kept") {
+            generation.kept.push_back(rest);
+        } else if (word == "created") {
+            generation.created.push_back(rest);
+        } else if (word == "folder") {
+            generation.folders.push_back(rest);
+        } else if (word == "time") {
+            const std::size_t gap = rest.find(' ');
+            const std::string name = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
+            generation.folderTimes.emplace_back(name, std::strtoll(rest.c_str(), nullptr, 10));
+        } else if (word == "registry") {
+            std::vector<std::string> fields;
+            std::size_t from = 0;
+            for (int i = 0; i < 3; ++i) {
+                const std::size_t tab = rest.find('\t', from);
+                if (tab == std::string::npos) return false;
+                fields.push_back(rest.substr(from, tab - from));
+                from = tab + 1;
+            }
+            const std::string old = rest.substr(from);
+            generation.registry.push_back({fields[0], fields[1], fields[2],
+                                           old.rfind('=', 0) == 0 ? std::optional<std::string>(old.substr(1)) : std::nullopt});
+        }
+    }
+    return true;
+}
+
+bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::string>& restored) {
+    const std::string& target = generation.target;
+    const std::string files = Join(SavedGenerationFolder(target), "files");
+    bool ok = true;
+    for (const std::string& name : generation.created) {
+        const std::string path = Join(target, name);
+        if (!platform::PathExists(path)) continue;
+        platform::SetReadOnly(path, false);
+        if (platform::Unlink(path)) {
+            restored.push_back(name);
+        } else {
+            ok = false;
+        }
+    }
+    std::vector<std::string> savedNames = generation.moved;
+    savedNames.insert(savedNames.end(), generation.kept.begin(), generation.kept.end());
+    for (const std::string& name : savedNames) {
+        const std::string saved = Join(files, name);
+        if (!platform::PathExists(saved)) continue;  // never moved: the target's file is the old one
+        const std::string path = Join(target, name);
+        if (platform::PathExists(path)) {
+            platform::SetReadOnly(path, false);
+            platform::Unlink(path);
+        }
+        if (MoveFile(saved, path)) {
+            restored.push_back(name);
+        } else {
+            ok = false;
+        }
+    }
+    for (auto folder = generation.folders.rbegin(); folder != generation.folders.rend(); ++folder) {
+        const std::string path = Join(target, *folder);
+        if (!platform::IsDirectory(path)) continue;
+        if (platform::RemoveFolder(path)) {
+            restored.push_back(*folder);
+        } else {
+            ok = false;
+        }
+    }
+    // Backwards: a value written twice gets the first one's old value last.
+    for (auto value = generation.registry.rbegin(); value != generation.registry.rend(); ++value) {
+        platform::RootKey root;
+        if (!SelectRootKey(value->root, root)) continue;
+        platform::RegistryKey key;
+        if (!key.Open(root, value->key)) {
+            ok = ok && !value->oldValue;  // a key that is gone holds no value the run wrote
+            continue;
+        }
+        if (value->oldValue ? !key.SetString(value->name, *value->oldValue) : !key.DeleteValue(value->name)) {
+            std::string data;
+            ok = ok && !value->oldValue && !key.QueryValue(value->name, data);
+        }
+    }
+    for (const auto& [folder, time] : generation.folderTimes) {
+        platform::SetWriteTime(Join(target, folder), time);
+    }
+    if (ok) {
+        const std::string folder = SavedGenerationFolder(target);
+        RemoveTree(folder);
+        if (platform::IsDirectory(folder + ".previous")) platform::ReplaceFile(folder + ".previous", folder);
+        RemovePendingNote(target);
+    }
+    return ok;
+}
+
+std::optional<std::string> RecoverInterruptedRun(std::vector<std::string>& restored) {
+    const std::string note = PendingNotePath();
+    std::ifstream in(note, std::ios::binary);
+    std::string target;
+    if (note.empty() || !in || !std::getline(in, target)) return std::nullopt;
+    in.close();
+    SavedGeneration generation;
+    if (!ReadGeneration(target, generation) || generation.done) {
+        platform::Unlink(note);  // nothing unfinished there any more
+        return std::nullopt;
+    }
+    RestoreGeneration(generation, restored);
+    return target;
+}
+
+}  // namespace moravel

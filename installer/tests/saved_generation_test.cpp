@@ -1,0 +1,84 @@
+// The saved generation's own round trip: what BeginSaving writes is what a later start reads and
+// puts back, registry values included.
+#include "saved_generation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "package_fixture.h"
+#include "platform/registry.h"
+#include "registry_entries.h"
+
+namespace {
+
+using namespace moravel;
+
+class SavedGenerationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseMoravelRegistryStore();
+#ifndef _WIN32
+        setenv("MORAVEL_REGISTRY_DIR", scratch.At("registry").c_str(), 1);
+        setenv("XDG_STATE_HOME", scratch.At("state").c_str(), 1);
+#endif
+        keyPath = "Software\\MoravelTests\\generation-" + std::to_string(std::random_device{}());
+    }
+
+    void SetValue(const std::string& name, const std::string& text) {
+        platform::RegistryKey key;
+        ASSERT_TRUE(key.Create(platform::RootKey::CurrentUser, keyPath));
+        ASSERT_TRUE(key.SetString(name, text));
+    }
+    std::optional<std::string> Value(const std::string& name) {
+        platform::RegistryKey key;
+        std::string data;
+        if (!key.Open(platform::RootKey::CurrentUser, keyPath) || !key.QueryValue(name, data)) return std::nullopt;
+        return data.substr(0, data.find('\0'));
+    }
+
+    moravel_test::ScratchFolder scratch;
+    std::string keyPath;
+};
+
+// A value the run writes twice gets the first write's old value back (the second one's "old"
+// value is the run's own first write); a value the run created goes; a replaced file comes back
+// from the generation through the state file as a later start reads it.
+TEST_F(SavedGenerationTest, ReadBackAndRestoredAsBeforeTheRun) {
+    scratch.Write("target/app.exe", "old app");
+    scratch.Write("target/user.ini", "user\tdata");
+    SetValue("Path", "before the run");
+
+    SavedGeneration generation;
+    generation.target = scratch.At("target");
+    generation.moved = {"app.exe"};
+    generation.created = {"new.dll"};
+    generation.registry = {{"HKEY_CURRENT_USER", keyPath, "Path", std::string("before the run")},
+                           {"HKEY_CURRENT_USER", keyPath, "Path", std::string("first write\tof the run")},
+                           {"HKEY_CURRENT_USER", keyPath, "Fresh", std::nullopt}};
+    ASSERT_TRUE(BeginSaving(generation));
+    EXPECT_FALSE(scratch.Exists("target/app.exe"));  // moved aside, not copied
+    scratch.Write("target/app.exe", "new app");
+    scratch.Write("target/new.dll", "new dll");
+    SetValue("Path", "second write");
+    SetValue("Fresh", "fresh");
+
+    std::vector<std::string> restored;
+    const std::optional<std::string> recovered = RecoverInterruptedRun(restored);
+    ASSERT_TRUE(recovered.has_value());
+    EXPECT_EQ(*recovered, generation.target);
+    EXPECT_EQ(scratch.Read("target/app.exe"), "old app");
+    EXPECT_FALSE(scratch.Exists("target/new.dll"));
+    EXPECT_EQ(scratch.Read("target/user.ini"), "user\tdata");
+    EXPECT_EQ(Value("Path"), std::optional<std::string>("before the run"));
+    EXPECT_EQ(Value("Fresh"), std::nullopt);
+    SavedGeneration gone;
+    EXPECT_FALSE(ReadGeneration(generation.target, gone));  // and nothing is pending any more
+    restored.clear();
+    EXPECT_FALSE(RecoverInterruptedRun(restored).has_value());
+}
+
+}  // namespace
