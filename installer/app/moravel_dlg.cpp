@@ -1,5 +1,6 @@
 #include "moravel_dlg.h"
 
+#include "journal_results.h"
 #include "module_folder.h"
 #include "moravel_texts.h"
 #include "platform/encoding.h"
@@ -27,8 +28,10 @@ bool CMoravelDlg::OnInitDialog() {
     SetAppIcon(IDR_MAINFRAME);
 
     packageFolder_ = moravel::ModuleFolder();
+    moravel::Recovery recovery;
     const moravel::PackageOpening opening = moravel::OpenPackage(
-        packageFolder_, platform::IsOperatingSystem64Bit(), commandFile_, failuresAtStart_, *this);
+        packageFolder_, platform::IsOperatingSystem64Bit(), commandFile_, failuresAtStart_, *this, &recovery);
+    moravel::JournalRecovery(packageFolder_, recovery);
     switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
     case moravel::PackageOpening::OperatingSystemIs32Bit:

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "journal.h"
+#include "journal_results.h"
 #include "module_folder.h"
 #include "moravel_texts.h"
 #include "platform/command_line.h"
@@ -43,7 +44,11 @@ int RunSilently(const std::optional<std::string>& target, const std::string& log
 
     moravel::CommandFile file;
     int failuresAtStart = 0;
-    switch (moravel::OpenPackage(packageFolder, platform::IsOperatingSystem64Bit(), file, failuresAtStart, interaction)) {
+    moravel::Recovery recovery;
+    const moravel::PackageOpening opening =
+        moravel::OpenPackage(packageFolder, platform::IsOperatingSystem64Bit(), file, failuresAtStart, interaction, &recovery);
+    moravel::WriteRecovery(journal, recovery);
+    switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
     case moravel::PackageOpening::OperatingSystemIs32Bit: return Refuse(journal, "refused", moravel::kExitRefused);
     case moravel::PackageOpening::ReadyWith32BitNotice:

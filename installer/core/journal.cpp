@@ -53,7 +53,11 @@ void Journal::Message(std::string_view utf8Text, MessageKind kind) {
 }
 
 void Journal::End(std::string_view outcome, int exitCode) {
-    Line("outcome " + std::string(outcome) + ", exit code " + std::to_string(exitCode));
+    End(std::string(outcome) + ", exit code " + std::to_string(exitCode));
+}
+
+void Journal::End(std::string_view outcome) {
+    Line("outcome " + std::string(outcome));
     Line("end " + JournalTime(std::time(nullptr)));
     if (file_ != nullptr && std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;

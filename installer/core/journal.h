@@ -33,6 +33,8 @@ public:
     void Line(std::string_view utf8Text);
     // The last lines: the outcome with the exit code, and the end time.
     void End(std::string_view outcome, int exitCode);
+    // The same for a record that is not the program's run (a killed run put back at start).
+    void End(std::string_view outcome);
 
 private:
     std::string path_;

@@ -1,5 +1,6 @@
 #include "journal_results.h"
 
+#include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
@@ -43,6 +44,18 @@ std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, cons
     if (action.kind == PlanActionKind::EmptyFolder) return "done";  // at start, before any run
     if (action.kind == PlanActionKind::Skip) return "skipped: " + action.reason;
     if (!ran) return "skipped";
+    if (outcome.rolledBack) {
+        for (const CopyDifference& difference : outcome.copyDifferences) {
+            if (difference.path == action.path) return "failed: " + difference.reason + " after the copy, put back";
+        }
+        switch (action.kind) {
+        case PlanActionKind::CopyNew:
+        case PlanActionKind::CopyReplace:
+        case PlanActionKind::CopyFolder:
+        case PlanActionKind::ProtectedInstall: return "put back: the copy failed";
+        default: return "skipped: the copy failed";
+        }
+    }
     switch (action.kind) {
     case PlanActionKind::CopyNew:
     case PlanActionKind::CopyReplace:
@@ -90,8 +103,24 @@ void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& 
     journal->End(OutcomeText(outcome, ran), exitCode);
 }
 
+void WriteRecovery(Journal& journal, const Recovery& recovery) {
+    if (recovery.target.empty()) return;
+    journal.Line("recovered " + platform::AnsiToUtf8(recovery.target) +
+                 ": a run killed before it ended was put back as before it");
+    for (const std::string& name : recovery.restoredNames) journal.Line("put back " + platform::AnsiToUtf8(name));
+}
+
+void JournalRecovery(const std::string& packageFolder, const Recovery& recovery) {
+    if (recovery.target.empty()) return;
+    Journal journal;
+    if (!journal.Begin(packageFolder)) return;
+    WriteRecovery(journal, recovery);
+    journal.End("put back");
+}
+
 std::string OutcomeText(const RunOutcome& outcome, bool ran) {
     if (!ran) return "not started";
+    if (outcome.rolledBack) return "failed, put back as before the run";
     return outcome.Failed() ? "failed" : "done";
 }
 

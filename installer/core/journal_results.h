@@ -23,6 +23,12 @@ std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, cons
 // One line per action: "<action as the preview shows it>: <result>".
 void WriteActionResults(Journal& journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran);
 
+// A run that was killed before it ended and that this start put back (`recovery` from
+// OpenPackage): the target and each name put back.
+void WriteRecovery(Journal& journal, const Recovery& recovery);
+// The same as a journal of its own, in the default place, when something was put back.
+void JournalRecovery(const std::string& packageFolder, const Recovery& recovery);
+
 // "done", "failed" or "not started", as the journal's outcome line says it.
 std::string OutcomeText(const RunOutcome& outcome, bool ran);
 

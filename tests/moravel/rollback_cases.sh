@@ -107,8 +107,14 @@ case_killed_runs() {
         MORAVEL_TEST_KILL_AT=$point pick_target_and_start 137
         [ -f "$work/target.moravel-saved/state.txt" ] || fail "$point: no saved state left by the killed run"
         command_file ":X64"  # another package; the dialog is cancelled at once
+        rm -rf "$XDG_STATE_HOME/moravel/logs"
         run_moravel 1 <<<""
         expect_same_tree "$work/before" "$target"
+        # The start that put it back says so in a journal (Linux: the case's own state folder).
+        if [ "$wine_mode" != 1 ]; then
+            grep -Fxq "recovered $(native "$target"): a run killed before it ended was put back as before it" \
+                "$XDG_STATE_HOME"/moravel/logs/*.log || fail "$point: no journal says the run was put back"
+        fi
         expect_registry_as_before
         expect_no_generation
     done
