@@ -15,7 +15,7 @@ public:
     TextDigest digest;
 };
 
-bool HoldsCr(const std::string& text) { return text.find('\r') != std::string::npos; }
+bool EndsWithCr(const std::string& text) { return !text.empty() && text.back() == '\r'; }
 
 }  // namespace
 
@@ -32,8 +32,9 @@ std::string UnprovenFile(const SplitSettings& settings) {
 }
 
 bool ProvenByDigest(const SplitSettings& settings, const Digest& expected) {
-    // A CR in the framing may meet the CR of a CR LF where text mode sees a line end.
-    if (HoldsCr(settings.textBefore) || HoldsCr(settings.textAfter)) return false;
+    // With CR LF line ends, a text that ends in a CR of its own also matches where text mode has
+    // the text without that CR and then a line end. Any other text matches where text mode finds it.
+    if (EndsWithCr(settings.textBefore) || EndsWithCr(settings.textAfter)) return false;
     DigestSink sink;
     return MergePrograms(settings, sink, MergeLineEnds::CrLf).kind == MergeProblem::Kind::None &&
            sink.digest.Finish() == expected;

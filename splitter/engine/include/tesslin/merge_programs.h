@@ -49,7 +49,7 @@ enum class MergeLineEnds { TextMode, CrLf };
 // Merges the files that a split of settings.inputPath left beside it, framed as the settings say.
 // A file that holds one program is checked while it is handed on: after a problem the sink may
 // have had part of the text. With MergeLineEnds::CrLf the texts before and after are looked for
-// with CR LF line ends; they must hold no CR of their own for that to find what text mode finds.
+// with CR LF line ends; they must not end in a CR for that to find what text mode finds.
 MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink,
                            MergeLineEnds lineEnds = MergeLineEnds::TextMode);
 
