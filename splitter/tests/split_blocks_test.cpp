@@ -22,7 +22,7 @@ using test::ScratchFolder;
 
 // Wherever the files merge back unambiguously, the digest the split took of its input agrees with
 // that of the merge read with CR LF line ends (the proof that spares reading the input again).
-void ExpectQuickProof(const SplitSettings& settings, bool digested, const TextDigest& digest) {
+void ExpectQuickProof(const SplitSettings& settings, bool digested, const platform::TextDigest& digest) {
     const bool crLfLineEnds = settings.returnCode.find_first_of("\r\n") == std::string::npos &&
                               settings.endCode.find_first_of("\r\n") == std::string::npos &&
                               settings.programAddress.rfind('\r', 0) != 0;
@@ -48,7 +48,7 @@ test::ReferenceOutcome SplitInBlocks(const ScratchFolder& folder, const std::str
     EXPECT_TRUE(in.OpenForRead(settings.inputPath));
     EXPECT_TRUE(remainder.OpenForWrite(OutputPath(settings.inputPath, "_etc")));
     CFifo fileList;
-    TextDigest digest;
+    platform::TextDigest digest;
     bool digested = false;
     {
         ProgramSplitter splitter(settings, in, remainder, fileList, blockSize);

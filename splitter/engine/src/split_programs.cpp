@@ -40,7 +40,7 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
 
     CFifo fileList;
     std::string failedPath;
-    TextDigest digest;
+    platform::TextDigest digest;
     bool digested = false;
     {
         ProgramSplitter splitter(settings, input, remainder, fileList);

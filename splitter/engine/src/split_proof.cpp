@@ -12,7 +12,7 @@ public:
         digest.Add(text);
         return true;
     }
-    TextDigest digest;
+    platform::TextDigest digest;
 };
 
 bool EndsWithCr(const std::string& text) { return !text.empty() && text.back() == '\r'; }
@@ -31,7 +31,7 @@ std::string UnprovenFile(const SplitSettings& settings) {
     }
 }
 
-bool ProvenByDigest(const SplitSettings& settings, const Digest& expected) {
+bool ProvenByDigest(const SplitSettings& settings, const platform::Digest& expected) {
     // With CR LF line ends, a text that ends in a CR of its own also matches where text mode has
     // the text without that CR and then a line end. Any other text matches where text mode finds it.
     if (EndsWithCr(settings.textBefore) || EndsWithCr(settings.textAfter)) return false;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tesslin/split_settings.h"
-#include "text_digest.h"
+#include "platform/text_digest.h"
 
 namespace tesslin {
 
@@ -17,6 +17,6 @@ std::string UnprovenFile(const SplitSettings& settings);
 // compares the digest of the result with `expected`, the digest the split took of what it read
 // (line ends as CR LF, less the empty lines it dropped). True when they agree. False proves
 // nothing either way: then UnprovenFile decides and names the file. Not for a text before or after that ends in a CR.
-bool ProvenByDigest(const SplitSettings& settings, const Digest& expected);
+bool ProvenByDigest(const SplitSettings& settings, const platform::Digest& expected);
 
 }  // namespace tesslin

@@ -1,5 +1,4 @@
-// The running digest behind the split's quick proof: blind to how the text is cut, not to what
-// it holds.
+// The running digest: blind to how the text is cut, not to what it holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "text_digest.h"
+#include "platform/text_digest.h"
 
-namespace tesslin {
+namespace platform {
 namespace {
 
 Digest Whole(const std::string& text) {
@@ -62,4 +61,4 @@ TEST(TextDigestTest, TextsThatDifferGiveDifferentDigests) {
 }
 
 }  // namespace
-}  // namespace tesslin
+}  // namespace platform
