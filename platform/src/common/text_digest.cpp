@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define PLATFORM_DIGEST_AVX2 1
+#endif
 
 namespace platform {
 
@@ -46,10 +50,54 @@ std::uint64_t Avalanche(std::uint64_t value) {
     return value;
 }
 
+#if defined(PLATFORM_DIGEST_AVX2)
+// The stripes with 256-bit vectors, on processors that have them; the same lanes as below.
+__attribute__((target("avx2"))) void StripesAvx2(std::uint64_t* laneWords, std::size_t& stripe,
+                                                 const unsigned char* data, std::size_t count) {
+    __m256i lanes[2];
+    for (std::size_t i = 0; i < 2; ++i) lanes[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(laneWords) + i);
+    for (; count > 0; --count, data += TextDigest::kStripe) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data) + i);
+            const __m256i keys = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKeys + stripe) + i);
+            const __m256i mixed = _mm256_xor_si256(words, keys);
+            const __m256i product = _mm256_mul_epu32(mixed, _mm256_srli_epi64(mixed, 32));
+            const __m256i neighbours = _mm256_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2));
+            lanes[i] = _mm256_add_epi64(lanes[i], _mm256_add_epi64(product, neighbours));
+        }
+        if (++stripe < kStripesPerScramble) continue;
+        stripe = 0;
+        const __m256i prime = _mm256_set1_epi32(static_cast<int>(kScramblePrime));
+        for (std::size_t i = 0; i < 2; ++i) {
+            const __m256i keys = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKeys + kStripesPerScramble) + i);
+            const __m256i lane = _mm256_xor_si256(_mm256_xor_si256(lanes[i], _mm256_srli_epi64(lanes[i], 47)), keys);
+            const __m256i low = _mm256_mul_epu32(lane, prime);
+            const __m256i high = _mm256_slli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(lane, 32), prime), 32);
+            lanes[i] = _mm256_add_epi64(low, high);
+        }
+    }
+    for (std::size_t i = 0; i < 2; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(laneWords) + i, lanes[i]);
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();  // may run before the runtime's own start-up has asked the processor
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 }  // namespace
 
-// `count` whole stripes. The vector and the plain form compute the same lanes.
+// `count` whole stripes. The vector and the plain forms compute the same lanes.
 void TextDigest::Stripes(const unsigned char* data, std::size_t count) {
+#if defined(PLATFORM_DIGEST_AVX2)
+    if (HasAvx2()) {
+        StripesAvx2(lanes_, stripe_, data, count);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     __m128i lanes[kLanes / 2];
     for (std::size_t i = 0; i < kLanes / 2; ++i) lanes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes_) + i);
