@@ -11,12 +11,30 @@
 #include "program_splitter.h"
 #include "reference_split.h"
 #include "split_fixture.h"
+#include "split_proof.h"
+#include "tesslin/merge_programs.h"
 #include "tesslin/output_path.h"
 
 namespace tesslin {
 namespace {
 
 using test::ScratchFolder;
+
+// Wherever the files merge back unambiguously, the digest the split took of its input agrees with
+// that of the merge read with CR LF line ends (the proof that spares reading the input again).
+void ExpectQuickProof(const SplitSettings& settings, bool digested, const platform::TextDigest& digest) {
+    const bool crLfLineEnds = settings.returnCode.find_first_of("\r\n") == std::string::npos &&
+                              settings.endCode.find_first_of("\r\n") == std::string::npos &&
+                              settings.programAddress.rfind('\r', 0) != 0;
+    EXPECT_EQ(digested, crLfLineEnds);
+    const auto endsWithCr = [](const std::string& text) { return !text.empty() && text.back() == '\r'; };
+    if (!digested || endsWithCr(settings.textBefore) || endsWithCr(settings.textAfter)) return;
+    class Discard : public MergeSink {
+        bool Take(std::string_view, const std::string&, bool, bool) override { return true; }
+    } discard;
+    if (MergePrograms(settings, discard).kind != MergeProblem::Kind::None) return;
+    EXPECT_TRUE(ProvenByDigest(settings, digest.Finish()));
+}
 
 // Splits PART.NC in `folder` with the scanner itself, reading `blockSize` bytes at a time.
 test::ReferenceOutcome SplitInBlocks(const ScratchFolder& folder, const std::string& input,
@@ -30,12 +48,16 @@ test::ReferenceOutcome SplitInBlocks(const ScratchFolder& folder, const std::str
     EXPECT_TRUE(in.OpenForRead(settings.inputPath));
     EXPECT_TRUE(remainder.OpenForWrite(OutputPath(settings.inputPath, "_etc")));
     CFifo fileList;
+    platform::TextDigest digest;
+    bool digested = false;
     {
         ProgramSplitter splitter(settings, in, remainder, fileList, blockSize);
+        digested = splitter.DigestInput(digest);
         EXPECT_TRUE(splitter.Run());
     }
     in.Close();
     remainder.Close();
+    ExpectQuickProof(settings, digested, digest);
 
     test::ReferenceOutcome outcome;
     const std::string prefix = folder.PathOf("PART");

@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::string_view kCommentHead = "( INSERT PROGRAM NUMBER = ";
 constexpr std::string_view kCommentTail = " )\n";
-constexpr std::size_t kCommentMax = 48;  // longer lines are no comment lines
+constexpr std::string_view kCommentTailCrLf = " )\r\n";
+constexpr std::size_t kCommentMax = 49;  // longer lines are no comment lines (with a CR LF)
 constexpr std::string_view kRemainderPart = "_etc";
 constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::size_t kOpenReaders = 8;  // program files held open at once while merging
@@ -27,6 +28,7 @@ constexpr std::size_t kOpenReaders = 8;  // program files held open at once whil
 // A file read in text mode, block by block, knowing how far it has got.
 class BlockReader {
 public:
+    explicit BlockReader(MergeLineEnds lineEnds) : crLf_(lineEnds == MergeLineEnds::CrLf) {}
     bool Open(const std::string& path) { return file_.OpenForRead(path); }
     void Close() { file_.Close(); }  // a file is open once at a time
 
@@ -34,7 +36,7 @@ public:
     std::string_view Next(std::size_t limit = kReadBlock) {
         if (pos_ == end_) {
             pos_ = 0;
-            end_ = file_.ReadText(buffer_.get(), kReadBlock);
+            end_ = crLf_ ? file_.ReadTextCrLf(buffer_.get(), kReadBlock) : file_.ReadText(buffer_.get(), kReadBlock);
         }
         const std::size_t n = std::min(limit, end_ - pos_);
         const std::string_view piece(buffer_.get() + pos_, n);
@@ -51,6 +53,7 @@ public:
     std::size_t Offset() const { return offset_; }
 
 private:
+    bool crLf_;
     platform::TextFile file_;
     std::unique_ptr<char[]> buffer_{new char[kReadBlock]};
     std::size_t pos_ = 0;
@@ -65,12 +68,12 @@ struct Comment {
 };
 
 // The number of a line that a split puts in place of a program, exactly as it writes it.
-bool ParseComment(std::string_view line, int& number) {
-    if (line.size() <= kCommentHead.size() + kCommentTail.size()) return false;
+bool ParseComment(std::string_view line, MergeLineEnds lineEnds, int& number) {
+    const std::string_view tail = lineEnds == MergeLineEnds::CrLf ? kCommentTailCrLf : kCommentTail;
+    if (line.size() <= kCommentHead.size() + tail.size()) return false;
     if (line.substr(0, kCommentHead.size()) != kCommentHead) return false;
-    if (line.substr(line.size() - kCommentTail.size()) != kCommentTail) return false;
-    const std::string_view digits =
-        line.substr(kCommentHead.size(), line.size() - kCommentHead.size() - kCommentTail.size());
+    if (line.substr(line.size() - tail.size()) != tail) return false;
+    const std::string_view digits = line.substr(kCommentHead.size(), line.size() - kCommentHead.size() - tail.size());
     if (digits.size() > 11) return false;
     long long value = 0;
     std::size_t i = digits.front() == '-' ? 1 : 0;
@@ -89,8 +92,9 @@ bool ParseComment(std::string_view line, int& number) {
 }
 
 // The comment lines of the remainder file and its length.
-bool FindComments(const std::string& path, std::vector<Comment>& comments, std::size_t& size) {
-    BlockReader reader;
+bool FindComments(const std::string& path, MergeLineEnds lineEnds, std::vector<Comment>& comments,
+                  std::size_t& size) {
+    BlockReader reader(lineEnds);
     if (!reader.Open(path)) return false;
     std::string head;  // the current line's first bytes
     std::size_t lineStart = 0;
@@ -104,7 +108,7 @@ bool FindComments(const std::string& path, std::vector<Comment>& comments, std::
             i = stop;
             if (found == nullptr) break;
             int number = 0;
-            if (ParseComment(head, number)) comments.push_back({lineStart, blockStart + stop, number});
+            if (ParseComment(head, lineEnds, number)) comments.push_back({lineStart, blockStart + stop, number});
             head.clear();
             lineStart = blockStart + stop;
         }
@@ -158,15 +162,15 @@ using Kind = MergeProblem::Kind;
 // last program of an input may lack textAfter (the input ended inside it); `mayBeOpen` says this
 // file holds it. Such a file ending in textAfter is taken as closed when the line before holds a
 // code, as the split closes a program only there.
-Kind CutPrograms(const SplitSettings& settings, const std::string& path, std::size_t count, bool mayBeOpen,
-                 std::vector<ProgramRange>& ranges) {
+Kind CutPrograms(const SplitSettings& settings, MergeLineEnds lineEnds, const std::string& path, std::size_t count,
+                 bool mayBeOpen, std::vector<ProgramRange>& ranges) {
     const std::string& before = settings.textBefore;
     const std::string& after = settings.textAfter;
     const std::string seam = after + before;  // between two programs of one file
     // Seams that lie in the last bytes may still turn out to be the final textAfter.
     const std::size_t enough = count + after.size() + 2;
 
-    BlockReader reader;
+    BlockReader reader(lineEnds);
     if (!reader.Open(path)) return Kind::MissingFile;
     std::size_t headMatched = 0;
     std::string tail;   // the last after.size() bytes
@@ -213,7 +217,7 @@ Kind CutPrograms(const SplitSettings& settings, const std::string& path, std::si
         if (!endsWithAfter) return Kind::FramingEdited;
         end -= after.size();
     } else if (endsWithAfter) {
-        BlockReader again;
+        BlockReader again(lineEnds);
         if (!again.Open(path) || !again.SkipTo(before.size())) return Kind::MissingFile;
         LastLineCodes codes(settings);
         const std::size_t stop = size - after.size();
@@ -304,9 +308,24 @@ Kind EmitFramed(BlockReader& reader, const SplitSettings& settings, const std::s
     return held == after ? Kind::None : Kind::FramingEdited;
 }
 
+// The texts before and after with every LF as CR LF, as they lie in the files.
+SplitSettings WithCrLfFraming(const SplitSettings& settings) {
+    SplitSettings framed = settings;
+    for (std::string* text : {&framed.textBefore, &framed.textAfter}) {
+        std::string converted;
+        for (const char c : *text) {
+            if (c == '\n') converted += '\r';
+            converted += c;
+        }
+        *text = std::move(converted);
+    }
+    return framed;
+}
+
 }  // namespace
 
-MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink) {
+MergeProblem MergePrograms(const SplitSettings& givenSettings, MergeSink& sink, MergeLineEnds lineEnds) {
+    const SplitSettings settings = lineEnds == MergeLineEnds::CrLf ? WithCrLfFraming(givenSettings) : givenSettings;
     const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderPart));
     // A Ctrl-Z in the framing would end the reading of every program file early.
     if (settings.textBefore.find('\x1a') != std::string::npos || settings.textAfter.find('\x1a') != std::string::npos) {
@@ -314,7 +333,9 @@ MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink) {
     }
     std::vector<Comment> comments;
     std::size_t remainderSize = 0;
-    if (!FindComments(remainderPath, comments, remainderSize)) return {Kind::MissingFile, remainderPath};
+    if (!FindComments(remainderPath, lineEnds, comments, remainderSize)) {
+        return {Kind::MissingFile, remainderPath};
+    }
 
     std::map<int, Program> programs;
     for (const Comment& comment : comments) ++programs[comment.number].count;
@@ -326,11 +347,11 @@ MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink) {
         // The common file, one program that ended with its code, needs no reading beforehand.
         program.streamed = program.count == 1 && !mayBeOpen;
         if (program.streamed) continue;
-        const Kind kind = CutPrograms(settings, program.path, program.count, mayBeOpen, program.ranges);
+        const Kind kind = CutPrograms(settings, lineEnds, program.path, program.count, mayBeOpen, program.ranges);
         if (kind != Kind::None) return {kind, program.path};
     }
 
-    BlockReader remainder;
+    BlockReader remainder(lineEnds);
     if (!remainder.Open(remainderPath)) return {Kind::MissingFile, remainderPath};
     std::size_t openReaders = 0;
     for (const Comment& comment : comments) {
@@ -344,7 +365,7 @@ MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink) {
                 for (auto& [unused, other] : programs) other.reader.reset();
                 openReaders = 0;
             }
-            program.reader = std::make_unique<BlockReader>();
+            program.reader = std::make_unique<BlockReader>(lineEnds);
             ++openReaders;
             if (!program.reader->Open(program.path)) return {Kind::MissingFile, program.path};
         }

@@ -57,6 +57,19 @@ ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFi
     }
 }
 
+bool ProgramSplitter::DigestInput(platform::TextDigest& digest) {
+    if (!passThrough_) return false;
+    digest_ = &digest;
+    return true;
+}
+
+// Adds the buffer bytes from digestFrom_ up to `to`.
+void ProgramSplitter::AddToDigest(std::size_t to) {
+    if (digest_ == nullptr || to <= digestFrom_) return;
+    digest_->Add(std::string_view(buffer_.get() + digestFrom_, to - digestFrom_));
+    digestFrom_ = to;
+}
+
 bool ProgramSplitter::Run() {
     while (ok_) {
         if (atLineStart_) {
@@ -74,6 +87,7 @@ bool ProgramSplitter::Run() {
     }
     // A last line without line end that holds a code still ends its program.
     if (ok_ && !atLineStart_ && lineTarget_ == Target::Program && lineHasCode_) EndProgram();
+    AddToDigest(end_);  // all that was read: bytes left unwritten make the digests differ
     Flush();
     if (programOpen_) CloseProgram();
     return ok_;
@@ -119,7 +133,9 @@ void ProgramSplitter::BeginLine() {
         if (!StartProgram(ProgramNumber(head, address_))) return;
     }
     if (!programOpen_ && head.front() == '\n') {  // an empty line outside programs is dropped
+        AddToDigest(pos_);
         pos_ += passThrough_ ? 2 : 1;
+        digestFrom_ = pos_;
         return;
     }
     atLineStart_ = false;
@@ -218,6 +234,8 @@ void ProgramSplitter::RefillWithinLine() {
 void ProgramSplitter::Compact(std::size_t keep) {
     Flush();
     const std::size_t from = pos_ - keep;
+    AddToDigest(from);
+    digestFrom_ = digestFrom_ > from ? digestFrom_ - from : 0;
     if (from > 0) std::memmove(buffer_.get(), buffer_.get() + from, end_ - from);
     end_ -= from;
     pos_ = keep;

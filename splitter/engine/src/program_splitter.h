@@ -17,6 +17,7 @@
 #include "tesslin/fifo.h"
 #include "line_head.h"
 #include "tesslin/split_settings.h"
+#include "platform/text_digest.h"
 #include "text_finder.h"
 
 namespace tesslin {
@@ -36,6 +37,11 @@ public:
     // close failed. The program file still open at the end is closed without textAfter.
     bool Run();
 
+    // Where the outputs get the input's line ends unchanged, Run adds to `digest` every byte of the
+    // input it read, with its line ends as CR LF, less the empty lines it dropped: the text the
+    // outputs merge back into. False (and `digest` untouched) otherwise. Before Run.
+    bool DigestInput(platform::TextDigest& digest);
+
     enum class Output { None, Remainder, Program };
     // After a failed Run: the output that could not be created or written first, and when it was
     // a program file, its path.
@@ -52,6 +58,7 @@ private:
     void RefillWithinLine();
     void Compact(std::size_t keep);
     void Fill();
+    void AddToDigest(std::size_t to);
 
     std::size_t NextCode();
     std::size_t NextLeadCandidate();
@@ -105,6 +112,9 @@ private:
     Target pendingTarget_ = Target::None;
     std::size_t pendingFrom_ = 0;
     std::size_t pendingTo_ = 0;
+
+    platform::TextDigest* digest_ = nullptr;
+    std::size_t digestFrom_ = 0;  // buffer bytes before this are in the digest or were dropped
 
     bool ok_ = true;
     Output failedOutput_ = Output::None;

@@ -40,8 +40,11 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
 
     CFifo fileList;
     std::string failedPath;
+    platform::TextDigest digest;
+    bool digested = false;
     {
         ProgramSplitter splitter(settings, input, remainder, fileList);
+        digested = options.prove && splitter.DigestInput(digest);
         if (!splitter.Run()) {
             failedPath = splitter.FailedOutput() == ProgramSplitter::Output::Program ? splitter.FailedProgramPath()
                                                                                      : remainderPath;
@@ -54,7 +57,9 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
     bool finished = failedPath.empty();
     if (!finished) {
         interaction.ReportWriteFailure(failedPath);
-    } else if (const std::string differing = options.prove ? UnprovenFile(settings) : std::string();
+    } else if (const std::string differing = options.prove && !(digested && ProvenByDigest(settings, digest.Finish()))
+                                                 ? UnprovenFile(settings)
+                                                 : std::string();
                !differing.empty()) {
         interaction.ReportProofFailure(differing);
         finished = false;

@@ -4,6 +4,21 @@
 
 namespace tesslin {
 
+namespace {
+
+class DigestSink : public MergeSink {
+public:
+    bool Take(std::string_view text, const std::string&, bool, bool) override {
+        digest.Add(text);
+        return true;
+    }
+    platform::TextDigest digest;
+};
+
+bool EndsWithCr(const std::string& text) { return !text.empty() && text.back() == '\r'; }
+
+}  // namespace
+
 std::string UnprovenFile(const SplitSettings& settings) {
     InputComparison comparison(settings.inputPath);
     if (!comparison.Opened()) return settings.inputPath;
@@ -14,6 +29,15 @@ std::string UnprovenFile(const SplitSettings& settings) {
     case MergeProblem::Kind::Ambiguous: return {};
     default: return problem.path;
     }
+}
+
+bool ProvenByDigest(const SplitSettings& settings, const platform::Digest& expected) {
+    // With CR LF line ends, a text that ends in a CR of its own also matches where text mode has
+    // the text without that CR and then a line end. Any other text matches where text mode finds it.
+    if (EndsWithCr(settings.textBefore) || EndsWithCr(settings.textAfter)) return false;
+    DigestSink sink;
+    return MergePrograms(settings, sink, MergeLineEnds::CrLf).kind == MergeProblem::Kind::None &&
+           sink.digest.Finish() == expected;
 }
 
 }  // namespace tesslin

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tesslin/split_settings.h"
+#include "platform/text_digest.h"
 
 namespace tesslin {
 
@@ -11,5 +12,12 @@ namespace tesslin {
 // that differs or cannot be merged. Framings that the merge cannot read one way only (empty texts
 // with a number seen twice, ...) prove nothing and count as agreeing.
 std::string UnprovenFile(const SplitSettings& settings);
+
+// The quick proof, without reading the input again: merges the files with CR LF line ends and
+// compares the digest of the result with `expected`, the digest the split took of what it read
+// (line ends as CR LF, less the empty lines it dropped). True when they agree. False proves
+// nothing either way: then UnprovenFile decides and names the file. Always false for a text
+// before or after that ends in a CR.
+bool ProvenByDigest(const SplitSettings& settings, const platform::Digest& expected);
 
 }  // namespace tesslin
