@@ -264,12 +264,17 @@ case_end_message_off() {
 }
 
 # A copy that reports success yet leaves a file other than the package's: two names of the
-# target share one file (a hard link), so the second file copied overwrites the first.
+# target share one file (a hard link), so the second file copied overwrites the first. Moving the
+# replaced files aside for a rollback defeats that trap, so the target is one the saving cannot
+# name (on Linux a folder name that holds a backslash): upgraded without saving, the check after
+# the copy must still see the difference.
 case_copy_verified() {
+    [ "$wine_mode" = 1 ] && skip "no Windows folder name holds a backslash, and with the saving the trap cannot happen"
     command_file ":WIN32"
     put pkg/files/a.txt "new a"
     put pkg/files/b.txt "new bbb"
-    put target/a.txt "old"
+    target="$work/odd\\name"
+    put 'odd\name/a.txt' "old"
     ln "$target/a.txt" "$target/b.txt"
     pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'

@@ -60,21 +60,24 @@ case_silent_exit_codes() {
             bad_usage) args=(/silent stray) ;;
         esac
         run_silent "$status" "${args[@]}"
-        expect_transcript "$printed"
+        local lines
+        mapfile -t lines < <(printf '%b\n' "$printed")  # "\n" between lines printed
+        expect_transcript "${lines[@]}"
         if [ -n "$outcome" ]; then expect_journal_line "$work/$case_name.log" "outcome $outcome, exit code $status"; fi
-        if [ "$status" -ne 0 ] && [ "$case_name" != copy_failure ]; then expect_file target/app.exe "old app"; fi
+        # A refused run changed nothing; a failed copy was put back.
+        if [ "$status" -ne 0 ]; then expect_file target/app.exe "old app"; fi
     done <<'EOT'
 done|0||終了しました|done
 no_target|2||no target folder: give /dir=FOLDER|no target
 check_file_missing|3|bin\app.exe|エラー： 指定フォルダに旧バージョンが有りません|refused
 no_command_file|3||エラー： コマンドファイルが有りません|refused
-copy_failure|4||error: エラー： ファイルのコピーに失敗しました|failed
+copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: 元のバージョンに戻しました|failed, put back as before the run
 bad_usage|2||usage: /silent [/dir=FOLDER] [/log=FILE]|
 EOT
-    # The journal names what the copy did not leave as packaged.
-    expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy"
-    expect_journal_line "$work/copy_failure.log" "copy new blocked$(sep)x.txt: failed: missing after the copy"
-    expect_journal_line "$work/copy_failure.log" "copy replace app.exe: done"
+    # The journal names what the copy did not leave as packaged, and that the run was put back.
+    expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy, put back"
+    expect_journal_line "$work/copy_failure.log" "copy new blocked$(sep)x.txt: failed: missing after the copy, put back"
+    expect_journal_line "$work/copy_failure.log" "copy replace app.exe: put back: the copy failed"
 }
 
 # A journal that cannot be written stops nothing; the console says so.
