@@ -43,9 +43,9 @@ TEST(TextDigestTest, TextsThatDifferGiveDifferentDigests) {
     std::string moved = program.substr(line.size()) + program.substr(0, line.size());
     moved[3] = '2';
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"", std::string(1, '\0')},                      // padding of the last stripe against real zeros
+        {"", std::string(1, '\0')},                      // nothing against a real zero byte
         {"A", std::string("A\0", 2)},
-        {std::string(32, 'X'), std::string(33, 'X')},    // a whole stripe and one byte more
+        {std::string(32, 'X'), std::string(33, 'X')},    // one byte more
         {program, changed},                              // one bit deep inside
         {program, program + line},                       // a line doubled
         {program, program.substr(0, program.size() - line.size())},  // a line lost
