@@ -10,26 +10,18 @@ namespace {
 // Everything below a package folder whose copy is not a folder in the target is missing there.
 void AddMissingBelow(const std::string& source, const std::string& relative, std::vector<CopyDifference>& differences) {
     const char sep = platform::PathSeparator();
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    if (!finder.First(source + "*.*", entry)) return;
-    do {
-        if (entry.name == "." || entry.name == "..") continue;
+    for (const platform::FindEntry& entry : platform::FolderEntries(source)) {
         differences.push_back({relative + entry.name, "missing"});
         if (entry.isDirectory && !platform::IsLink(source + entry.name)) {
             AddMissingBelow(source + entry.name + sep, relative + entry.name + sep, differences);
         }
-    } while (finder.Next(entry));
+    }
 }
 
 void VerifyFolder(const std::string& source, const std::string& target, const std::string& relative,
                   std::vector<CopyDifference>& differences) {
     const char sep = platform::PathSeparator();
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    if (!finder.First(source + "*.*", entry)) return;
-    do {
-        if (entry.name == "." || entry.name == "..") continue;
+    for (const platform::FindEntry& entry : platform::FolderEntries(source)) {
         const std::string from = source + entry.name;
         const std::string to = target + entry.name;
         const std::string name = relative + entry.name;
@@ -55,7 +47,7 @@ void VerifyFolder(const std::string& source, const std::string& target, const st
         } else if (want.modified != got.modified && !platform::SameFileContent(from, to)) {
             differences.push_back({name, "content"});
         }
-    } while (finder.Next(entry));
+    }
 }
 
 }  // namespace

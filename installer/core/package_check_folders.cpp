@@ -25,16 +25,11 @@ struct TreeEntry {
 void Walk(const std::string& folder, const std::string& relative, std::vector<TreeEntry>& entries) {
     const char sep = platform::PathSeparator();
     const std::string prefix = relative.empty() ? folder + sep : folder + sep + relative + sep;
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    if (!finder.First(prefix + "*.*", entry)) return;
-    do {
-        if (entry.name == "." || entry.name == "..") continue;
+    for (const platform::FindEntry& entry : platform::FolderEntries(prefix)) {
         const std::string name = relative.empty() ? entry.name : relative + sep + entry.name;
         entries.push_back({name, entry.name, entry.isDirectory});
         if (entry.isDirectory && !platform::IsLink(prefix + entry.name)) Walk(folder, name, entries);
-    } while (finder.Next(entry));
-    finder.Close();
+    }
 }
 
 std::string Join(const std::string& folder, const std::string& name) {

@@ -54,16 +54,7 @@ void RemoveTree(const std::string& path) {
         platform::Unlink(path);
         return;
     }
-    std::vector<std::string> names;
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    if (finder.First(platform::WithTrailingSeparator(path) + "*.*", entry)) {
-        do {
-            if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
-        } while (finder.Next(entry));
-        finder.Close();
-    }
-    for (const std::string& name : names) RemoveTree(Join(path, name));
+    for (const platform::FindEntry& entry : platform::FolderEntries(path)) RemoveTree(Join(path, entry.name));
     platform::RemoveFolder(path);
 }
 

@@ -30,18 +30,8 @@ std::string NameKey(const std::string& relative) {
 }
 
 // Sorted entries of a folder, "." and ".." left out: the plan lists the same tree the same way.
-std::vector<platform::FindEntry> FolderEntries(const std::string& folder) {
-    std::vector<platform::FindEntry> entries;
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    if (finder.First(folder + "*.*", entry)) {
-        do {
-            if (entry.name != "." && entry.name != "..") {
-                entries.push_back(entry);
-            }
-        } while (finder.Next(entry));
-        finder.Close();
-    }
+std::vector<platform::FindEntry> SortedEntries(const std::string& folder) {
+    std::vector<platform::FindEntry> entries = platform::FolderEntries(folder);
     std::sort(entries.begin(), entries.end(),
               [](const platform::FindEntry& a, const platform::FindEntry& b) { return a.name < b.name; });
     return entries;
@@ -106,7 +96,7 @@ private:
                     continue;
                 }
                 int count = 0;
-                for (const platform::FindEntry& entry : FolderEntries(folder + sep)) {
+                for (const platform::FindEntry& entry : SortedEntries(folder + sep)) {
                     const std::string path = folder + sep + entry.name;
                     if (entry.isDirectory) {
                         continue;
@@ -124,7 +114,7 @@ private:
 
     void PlanCopy(const std::string& folder, const std::string& relative) {
         const char sep = platform::PathSeparator();
-        for (const platform::FindEntry& entry : FolderEntries(folder)) {
+        for (const platform::FindEntry& entry : SortedEntries(folder)) {
             const std::string source = folder + entry.name;
             const std::string name = relative + entry.name;
             if (entry.isDirectory && !platform::IsLink(source)) {

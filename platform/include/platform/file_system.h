@@ -2,6 +2,7 @@
 // File-system services with the semantics the programs rely on.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,10 @@ public:
 private:
     void* handle_ = nullptr;
 };
+
+// Every entry of `folder` (with or without a trailing separator), "." and ".." left out, in the
+// order the system lists them; empty when the folder cannot be listed.
+std::vector<FindEntry> FolderEntries(const std::string& folder);
 
 // _unlink: deletes one file; never a folder; a read-only file stays. True when deleted.
 bool Unlink(const std::string& path);
