@@ -6,18 +6,18 @@
 
 #include "command_file.h"
 #include "copy_verification.h"
+#include "platform/exit_code.h"
 #include "upgrade_interaction.h"
 
 namespace moravel {
 
 class Journal;
 
-// The program's exit codes (the same numbers as the dialog framework's).
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitCancelled = 1;
-inline constexpr int kExitBadUsage = 2;
-inline constexpr int kExitRefused = 3;
-inline constexpr int kExitFailed = 4;
+using platform::kExitDone;
+using platform::kExitCancelled;
+using platform::kExitBadUsage;
+using platform::kExitRefused;
+using platform::kExitFailed;
 
 enum class PackageOpening {
     Ready,                  // the dialog may be shown

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/exit_code.h"
+
 namespace ui {
 
 class CDialog;
@@ -14,14 +16,13 @@ inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyTab = 9;
 
-// Exit codes of both programs, so that unattended runs can tell how a run ended.
-enum ExitCode : int {
-    kExitDone = 0,       // the job finished without a failure
-    kExitCancelled = 1,  // the user cancelled
-    kExitBadUsage = 2,   // bad command line or bad dialog script
-    kExitRefused = 3,    // refused before anything was changed (also: the dialog could not be shown)
-    kExitFailed = 4,     // the job ran and something failed
-};
+// Exit codes of both programs (one definition, shared with the program cores).
+using platform::ExitCode;
+using platform::kExitDone;
+using platform::kExitCancelled;
+using platform::kExitBadUsage;
+using platform::kExitRefused;
+using platform::kExitFailed;
 
 class CWinApp {
 public:
