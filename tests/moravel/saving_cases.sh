@@ -40,6 +40,16 @@ case_saving_other_volume() {
     expect_no_generation
 }
 
+# tree_state without the files' execute bits: Wine marks the .exe files it creates (a copy
+# across volumes) executable on the Unix side, a mode that Windows never sees.
+windows_tree_state() {
+    tree_state "$1" | awk '$2 == "f" && $4 ~ /^[0-7]+$/ {
+        mode = ""
+        for (i = 1; i <= length($4); i++) { d = substr($4, i, 1) + 0; mode = mode (d - d % 2) }
+        $4 = mode
+    } { print }'
+}
+
 # Windows: a drive root as the target (a drive letter of the test prefix mapped to a scratch
 # folder, on tmpfs where there is one): it has no folder beside it, so its generation lives in the
 # user's state folder, on another volume. A failed copy is put back exactly and leaves no
@@ -82,18 +92,18 @@ case_saving_drive_root() {
     rollback_package
     put pkg/files/blocked/x.txt "new x"
     put target/blocked "a file"
-    tree_state "$DRIVE_FOLDER" >"$work/before"
+    windows_tree_state "$DRIVE_FOLDER" >"$work/before"
     run_moravel 4 <<EOS
 click 1001
 folder $drive
 click 1
 EOS
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
-    expect_same_tree "$work/before" "$DRIVE_FOLDER"
+    if ! diff -u "$work/before" <(windows_tree_state "$DRIVE_FOLDER"); then fail "the drive is not as it was"; fi
     [ ! -e "$generation" ] || fail "a generation stayed after the failed copy was put back"
 
     rm -r "$pkg/files/blocked" "$target/blocked"
-    tree_state "$DRIVE_FOLDER" >"$work/before"
+    windows_tree_state "$DRIVE_FOLDER" >"$work/before"
     run_moravel 0 <<EOS
 click 1001
 folder $drive
@@ -105,6 +115,6 @@ EOS
     [ "$(cat "$generation/files/obsolete.dll" 2>/dev/null)" = obsolete ] || fail "the deleted obsolete.dll was not kept"
     run_preview 0 /undo "/dir=$drive"
     expect_transcript "undone: $drive"
-    expect_same_tree "$work/before" "$DRIVE_FOLDER"
+    if ! diff -u "$work/before" <(windows_tree_state "$DRIVE_FOLDER"); then fail "the drive is not as it was"; fi
     [ ! -e "$generation" ] || fail "the generation stayed after the undo"
 }
