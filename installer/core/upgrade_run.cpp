@@ -43,10 +43,11 @@ SavedGeneration PlanRunSaving(const std::string& packageFolder, const CommandFil
 // Starts the main copy and runs every step; false when the copy could not be started. Each step
 // reports its own failures and none of them stops the run.
 bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& folderText,
-                const std::string& targetFolder, UpgradeInteraction& interaction, RunOutcome& outcome) {
+                const std::string& targetFolder, bool savingWanted, UpgradeInteraction& interaction,
+                RunOutcome& outcome) {
     // What the run replaces is moved aside first, so that a failed copy can be undone.
     // (A Linux folder whose name holds a backslash is out of the file layer's reach: no saving.)
-    const bool saving = platform::IsDirectory(targetFolder);
+    const bool saving = savingWanted && platform::IsDirectory(targetFolder);
     SavedGeneration generation;
     if (saving) generation = PlanRunSaving(packageFolder, file, targetFolder);
     if (saving && !BeginSaving(generation)) {
@@ -155,7 +156,8 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
 bool RunOutcome::Failed() const { return copyFailed || toolbarFailed || !undeletedFiles.empty() || otherFailures > 0; }
 
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& userInteraction, int& exitCode, Journal* journal) {
+                  int failuresAtStart, UpgradeInteraction& userInteraction, int& exitCode, Journal* journal,
+                  bool saving) {
     // With a journal every message also goes there (once the journal has begun).
     JournalingInteraction interaction(userInteraction, journal);
     if (targetFolder.empty()) {
@@ -170,7 +172,7 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
     const UpgradePlan plan = BeginRunJournal(journal, file, packageFolder, targetFolder);
     RunOutcome outcome;
     outcome.otherFailures = failuresAtStart;
-    const bool ran = RunUpgrade(packageFolder, file, folderText, targetFolder, interaction, outcome);
+    const bool ran = RunUpgrade(packageFolder, file, folderText, targetFolder, saving, interaction, outcome);
     if (ran) {
         ShowEndMessage(outcome, file.endMessageOff, interaction);
         exitCode = outcome.Failed() ? kExitFailed : kExitDone;

@@ -55,8 +55,11 @@ struct RunOutcome {
 // folder or when the ":CHECK_FILE" is missing there; otherwise runs the upgrade, shows the end
 // messages and sets `exitCode`. `failuresAtStart` counts what went wrong when the package was
 // opened. With a `journal`, a run that starts begins it (unless begun already) and records its
-// messages, each action of its plan with the result, and the outcome.
+// messages, each action of its plan with the result, and the outcome. `saving` off runs the same
+// upgrade without keeping what it replaces (no rollback, no undo): only the saving's cost is
+// measured that way; the program always saves.
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode, Journal* journal = nullptr);
+                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode, Journal* journal = nullptr,
+                  bool saving = true);
 
 }  // namespace moravel

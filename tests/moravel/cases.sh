@@ -323,7 +323,7 @@ case_planted_xcopy() {
 }
 
 # Windows: the copy program cannot be started (the prefix's xcopy.exe hidden for this run):
-# its own message, and no step of the run acts.
+# its own message, no step of the run acts, and the target is exactly as before.
 case_copy_not_started() {
     [ "$wine_mode" = 1 ] || skip "the Linux copy runs inside the program"
     : "${MT_WINEPREFIX:?MT_WINEPREFIX must name the Wine prefix}"
@@ -340,10 +340,12 @@ case_copy_not_started() {
     command_file ":WIN32" ":DEL_START" 'old.dll' ":DEL_END"
     release_package
     put target/old.dll "old"
+    tree_state "$target" >"$work/before"
     pick_target_and_start 4
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" 'message "エラー：更新できませんでした"' 'dialog 102 end 1'
-    expect_untouched
-    expect_file target/old.dll "old"
+    # The files the saving had moved aside are back, read-only mark and times included.
+    expect_same_tree "$work/before" "$target"
+    expect_absent target.moravel-saved
 }
 
 # Linux: names found in files are taken whole, a backslash is part of a name, and target folders

@@ -8,6 +8,7 @@ source "$here/preview_cases.sh"
 source "$here/check_cases.sh"
 source "$here/silent_cases.sh"
 source "$here/rollback_cases.sh"
+source "$here/saving_cases.sh"
 name=${1:?case name}
 declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
 "case_$name"

@@ -1,0 +1,45 @@
+// One Moravel upgrade with no dialog, with or without its saving, for timing:
+//   moravel_upgrade_bench PACKAGE_FOLDER TARGET_FOLDER save|nosave
+// Runs what the Start button runs (the package opened, the copy, verification and steps) with
+// every message printed to standard error; exits with the upgrade's exit code.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "command_file.h"
+#include "upgrade_interaction.h"
+#include "upgrade_run.h"
+
+namespace {
+
+class PrintingInteraction : public moravel::UpgradeInteraction {
+public:
+    void ShowMessage(std::string_view utf8Text, moravel::MessageKind) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(utf8Text.size()), utf8Text.data());
+    }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc == 4 ? argv[3] : "";
+    if (mode != "save" && mode != "nosave") {
+        std::fprintf(stderr, "usage: moravel_upgrade_bench PACKAGE_FOLDER TARGET_FOLDER save|nosave\n");
+        return moravel::kExitBadUsage;
+    }
+    PrintingInteraction interaction;
+    moravel::CommandFile file;
+    int failuresAtStart = 0;
+    const moravel::PackageOpening opening = moravel::OpenPackage(argv[1], true, file, failuresAtStart, interaction);
+    if (opening != moravel::PackageOpening::Ready && opening != moravel::PackageOpening::ReadyWith32BitNotice) {
+        return moravel::kExitRefused;
+    }
+    int exitCode = moravel::kExitFailed;
+    if (!moravel::StartUpgrade(argv[1], file, argv[2], failuresAtStart, interaction, exitCode, nullptr,
+                               mode == "save")) {
+        return moravel::kExitRefused;
+    }
+    return exitCode;
+}
