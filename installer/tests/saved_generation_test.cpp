@@ -98,6 +98,7 @@ TEST_F(SavedGenerationTest, KeysTheRunCreatedAreRemovedWhenEmpty) {
                     action(PlanActionKind::Registry, keyPath + "\\made\\DEEPER", "B"),  // the same key
                     action(PlanActionKind::Registry, keyPath, "Path"),
                     action(PlanActionKind::Remember, keyPath + "\\Kept", "DIR")};
+    plan.actions[2].oldValue = "before the run";
     const SavedGeneration generation = PlanSaving(plan);
     ASSERT_EQ(generation.createdKeys.size(), 3u);
     EXPECT_EQ(generation.createdKeys[0].key, keyPath + "\\Made");
