@@ -72,6 +72,38 @@ bool MoveFile(const std::string& from, const std::string& to) {
     return false;
 }
 
+// The value as it was before the run: its old text, or no value when the run created it.
+bool PutValueBack(const SavedRegistryValue& value) {
+    platform::RootKey root;
+    if (!SelectRootKey(value.root, root)) return true;
+    platform::RegistryKey key;
+    if (!key.Open(root, value.key)) return !value.oldValue;  // a key that is gone holds no value the run wrote
+    if (value.oldValue ? key.SetString(value.name, *value.oldValue) : key.DeleteValue(value.name)) return true;
+    std::string data;
+    return !value.oldValue && !key.QueryValue(value.name, data);
+}
+
+SavedRegistryValue RegistryLine(const std::string& rest, bool& ok) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t tab = rest.find('\t', from);
+        if (tab == std::string::npos) {
+            ok = false;
+            return {};
+        }
+        fields.push_back(rest.substr(from, tab - from));
+        from = tab + 1;
+    }
+    const std::string old = rest.substr(from);
+    return {fields[0], fields[1], fields[2], old.rfind('=', 0) == 0 ? std::optional<std::string>(old.substr(1)) : std::nullopt};
+}
+
+void WriteRegistryLine(std::ostream& out, const char* word, const SavedRegistryValue& value) {
+    out << word << ' ' << value.root << '\t' << value.key << '\t' << value.name << '\t'
+        << (value.oldValue ? "=" + *value.oldValue : std::string("-")) << '\n';
+}
+
 // Written durably: a kill or a power loss leaves the old state or the new one, never a part.
 bool WriteState(const SavedGeneration& generation) {
     const std::string folder = SavedGenerationFolder(generation.target);
@@ -83,10 +115,8 @@ bool WriteState(const SavedGeneration& generation) {
     for (const std::string& name : generation.created) out << "created " << name << '\n';
     for (const std::string& name : generation.folders) out << "folder " << name << '\n';
     for (const auto& [name, time] : generation.folderTimes) out << "time " << time << ' ' << name << '\n';
-    for (const SavedRegistryValue& value : generation.registry) {
-        out << "registry " << value.root << '\t' << value.key << '\t' << value.name << '\t'
-            << (value.oldValue ? "=" + *value.oldValue : std::string("-")) << '\n';
-    }
+    for (const SavedRegistryValue& value : generation.registry) WriteRegistryLine(out, "registry", value);
+    if (generation.remembered) WriteRegistryLine(out, "remembered", *generation.remembered);
     for (const SavedRegistryKey& key : generation.createdKeys) out << "newkey " << key.root << '\t' << key.key << '\n';
     return platform::WriteFileDurably(Join(folder, kStateName), out.str());
 }
@@ -180,11 +210,20 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
                 generation.registry.push_back({action.root, action.key, action.name, action.oldValue});
                 RecordMissingKeys(action.root, action.key, generation.createdKeys, recordedKeys);
                 break;
-            case PlanActionKind::Remember:
-                // The value stays (the folder is remembered for good), but a key made for it that
-                // ends up empty goes.
+            case PlanActionKind::Remember: {
+                // Put back when the run is; an undo keeps it (the folder stays remembered), but a
+                // key made for it that ends up empty goes.
+                SavedRegistryValue remembered{action.root, action.key, action.name, std::nullopt};
+                platform::RootKey root;
+                platform::RegistryKey key;
+                std::string data;
+                if (SelectRootKey(action.root, root) && key.Open(root, action.key) && key.QueryValue(action.name, data)) {
+                    remembered.oldValue = data.substr(0, data.find('\0'));
+                }
+                generation.remembered = std::move(remembered);
                 RecordMissingKeys(action.root, action.key, generation.createdKeys, recordedKeys);
                 break;
+            }
             default:
                 break;
         }
@@ -275,18 +314,15 @@ bool ReadGeneration(const std::string& targetFolder, SavedGeneration& generation
             const std::size_t gap = rest.find(' ');
             const std::string name = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
             generation.folderTimes.emplace_back(name, std::strtoll(rest.c_str(), nullptr, 10));
-        } else if (word == "registry") {
-            std::vector<std::string> fields;
-            std::size_t from = 0;
-            for (int i = 0; i < 3; ++i) {
-                const std::size_t tab = rest.find('\t', from);
-                if (tab == std::string::npos) return false;
-                fields.push_back(rest.substr(from, tab - from));
-                from = tab + 1;
+        } else if (word == "registry" || word == "remembered") {
+            bool ok = true;
+            SavedRegistryValue value = RegistryLine(rest, ok);
+            if (!ok) return false;
+            if (word == "registry") {
+                generation.registry.push_back(std::move(value));
+            } else {
+                generation.remembered = std::move(value);
             }
-            const std::string old = rest.substr(from);
-            generation.registry.push_back({fields[0], fields[1], fields[2],
-                                           old.rfind('=', 0) == 0 ? std::optional<std::string>(old.substr(1)) : std::nullopt});
         } else if (word == "newkey") {
             const std::size_t tab = rest.find('\t');
             if (tab == std::string::npos) return false;
@@ -337,18 +373,11 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
     }
     // Backwards: a value written twice gets the first one's old value last.
     for (auto value = generation.registry.rbegin(); value != generation.registry.rend(); ++value) {
-        platform::RootKey root;
-        if (!SelectRootKey(value->root, root)) continue;
-        platform::RegistryKey key;
-        if (!key.Open(root, value->key)) {
-            ok = ok && !value->oldValue;  // a key that is gone holds no value the run wrote
-            continue;
-        }
-        if (value->oldValue ? !key.SetString(value->name, *value->oldValue) : !key.DeleteValue(value->name)) {
-            std::string data;
-            ok = ok && !value->oldValue && !key.QueryValue(value->name, data);
-        }
+        ok = PutValueBack(*value) && ok;
     }
+    // A run that never finished did not move the remembered folder either; an undone one did, and
+    // the folder stays remembered.
+    if (generation.remembered && !generation.done) ok = PutValueBack(*generation.remembered) && ok;
     // Deepest first, and only when empty: a key the run made may hold what came later (the
     // remembered folder, another program's values).
     for (auto created = generation.createdKeys.rbegin(); created != generation.createdKeys.rend(); ++created) {

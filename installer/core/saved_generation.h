@@ -35,6 +35,8 @@ struct SavedGeneration {
     std::vector<std::string> folders;  // folders the run creates, parents first
     std::vector<std::pair<std::string, std::int64_t>> folderTimes;  // write times of touched folders
     std::vector<SavedRegistryValue> registry;
+    // The remembered folder before the run: put back with a run that never finished, kept by undo.
+    std::optional<SavedRegistryValue> remembered;
     std::vector<SavedRegistryKey> createdKeys;  // every level the run adds, parents first
 };
 

@@ -118,7 +118,8 @@ fresh_rollback_target() {
     tree_state "$target" >"$work/before"
 }
 # The next start of Moravel, from another package and cancelled at once, puts the target back
-# before it shows anything and says so in its journal; the registry is as before the run.
+# before it shows anything and says so in its journal; the registry is as before the run, the
+# remembered folder included.
 expect_put_back_at_next_start() {
     [ -f "$work/target.moravel-saved/state.txt" ] || fail "$1: no saved state left by the killed run"
     command_file ":X64"
@@ -129,6 +130,7 @@ expect_put_back_at_next_start() {
     grep -Fxq "recovered $target: a run killed before it ended was put back as before it" \
         "$XDG_STATE_HOME"/moravel/logs/*.log || fail "$1: no journal says the run was put back"
     expect_registry_as_before
+    expect_registry_value "$reg_key" DIR ""  # the run's folder is not remembered
     expect_no_registry_key "$reg_key\\Made"
     expect_no_generation
 }
