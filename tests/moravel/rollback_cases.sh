@@ -93,12 +93,15 @@ case_copy_failure_full_disk() {
     expect_no_generation
 }
 
+# Skips a case that needs the kill library where there is none.
+need_kill_library() {
+    [ "$wine_mode" = 1 ] && skip "the kill library preloads into Linux programs"
+    [ -n "${MORAVEL_KILL_LIBRARY:-}" ] || skip "no kill library built"
+}
 # kill_prefix SPEC: writes $work/killed.sh, which runs a program with the kill library preloaded
 # (KILL_AT=SPEC; see tests/lib/kill_after.c) and, when LOG is set, every call logged there.
 # The library goes in front of the sanitizer's runtime, which must then not insist on being first.
 kill_prefix() {
-    [ "$wine_mode" = 1 ] && skip "the kill library preloads into Linux programs"
-    [ -n "${MORAVEL_KILL_LIBRARY:-}" ] || skip "no kill library built"
     printf '#!/bin/bash\nexport LD_PRELOAD=%q KILL_AT=%q KILL_LOG=%q ASAN_OPTIONS=%q\nexec "$@"\n' \
         "$MORAVEL_KILL_LIBRARY" "$1" "${LOG:-}" "${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" >"$work/killed.sh"
     chmod +x "$work/killed.sh"
@@ -141,6 +144,7 @@ expect_put_back_at_next_start() {
 # it), and after the last step before the run is marked done (its finished state written, not yet
 # in place). The next start puts the target and the registry back.
 case_killed_runs() {
+    need_kill_library
     seed_registry_value
     local point
     for point in "after:rename:1:.moravel-saved/files/" "after:rename:2:.moravel-saved/files/" \
@@ -155,6 +159,7 @@ case_killed_runs() {
 # A rollback of a failed copy killed after it put back its first file, and a start killed after
 # its recovery put back its first file: the start after each finishes putting the target back.
 case_killed_while_putting_back() {
+    need_kill_library
     seed_registry_value
     echo "=== rollback killed"
     fresh_rollback_target
@@ -178,6 +183,7 @@ case_killed_while_putting_back() {
 # The state of a run and the note of a pending run are on the disk before anything they describe
 # happens: each written beside, synced, renamed into place, and its folder synced after the rename.
 case_state_written_durably() {
+    need_kill_library
     rollback_command_file
     rollback_package
     LOG=$work/calls.log killed_start "" 0
