@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 
+#include "platform/durable_file.h"
 #include "platform/file_system.h"
+#include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/registry.h"
 #include "registry_entries.h"
@@ -69,41 +72,59 @@ bool MoveFile(const std::string& from, const std::string& to) {
     return false;
 }
 
-// Written beside and renamed over the old one: a kill leaves the old state or the new one.
+// The value as it was before the run: its old text, or no value when the run created it.
+bool PutValueBack(const SavedRegistryValue& value) {
+    platform::RootKey root;
+    if (!SelectRootKey(value.root, root)) return true;
+    platform::RegistryKey key;
+    if (!key.Open(root, value.key)) return !value.oldValue;  // a key that is gone holds no value the run wrote
+    if (value.oldValue ? key.SetString(value.name, *value.oldValue) : key.DeleteValue(value.name)) return true;
+    std::string data;
+    return !value.oldValue && !key.QueryValue(value.name, data);
+}
+
+SavedRegistryValue RegistryLine(const std::string& rest, bool& ok) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t tab = rest.find('\t', from);
+        if (tab == std::string::npos) {
+            ok = false;
+            return {};
+        }
+        fields.push_back(rest.substr(from, tab - from));
+        from = tab + 1;
+    }
+    const std::string old = rest.substr(from);
+    return {fields[0], fields[1], fields[2], old.rfind('=', 0) == 0 ? std::optional<std::string>(old.substr(1)) : std::nullopt};
+}
+
+void WriteRegistryLine(std::ostream& out, const char* word, const SavedRegistryValue& value) {
+    out << word << ' ' << value.root << '\t' << value.key << '\t' << value.name << '\t'
+        << (value.oldValue ? "=" + *value.oldValue : std::string("-")) << '\n';
+}
+
+// Written durably: a kill or a power loss leaves the old state or the new one, never a part.
 bool WriteState(const SavedGeneration& generation) {
     const std::string folder = SavedGenerationFolder(generation.target);
     if (!CreateFolders(folder)) return false;
-    const std::string path = Join(folder, kStateName);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "status " << (generation.done ? "done" : "running") << '\n' << "target " << generation.target << '\n';
-        for (const std::string& name : generation.moved) out << "moved " << name << '\n';
-        for (const std::string& name : generation.kept) out << "kept " << name << '\n';
-        for (const std::string& name : generation.created) out << "created " << name << '\n';
-        for (const std::string& name : generation.folders) out << "folder " << name << '\n';
-        for (const auto& [name, time] : generation.folderTimes) out << "time " << time << ' ' << name << '\n';
-        for (const SavedRegistryValue& value : generation.registry) {
-            out << "registry " << value.root << '\t' << value.key << '\t' << value.name << '\t'
-                << (value.oldValue ? "=" + *value.oldValue : std::string("-")) << '\n';
-        }
-        out.flush();
-        if (!out) return false;
-    }
-    return platform::ReplaceFile(temporary, path);
+    std::ostringstream out;
+    out << "status " << (generation.done ? "done" : "running") << '\n' << "target " << generation.target << '\n';
+    for (const std::string& name : generation.moved) out << "moved " << name << '\n';
+    for (const std::string& name : generation.kept) out << "kept " << name << '\n';
+    for (const std::string& name : generation.created) out << "created " << name << '\n';
+    for (const std::string& name : generation.folders) out << "folder " << name << '\n';
+    for (const auto& [name, time] : generation.folderTimes) out << "time " << time << ' ' << name << '\n';
+    for (const SavedRegistryValue& value : generation.registry) WriteRegistryLine(out, "registry", value);
+    if (generation.remembered) WriteRegistryLine(out, "remembered", *generation.remembered);
+    for (const SavedRegistryKey& key : generation.createdKeys) out << "newkey " << key.root << '\t' << key.key << '\n';
+    return platform::WriteFileDurably(Join(folder, kStateName), out.str());
 }
 
 bool WritePendingNote(const std::string& target) {
     const std::string path = PendingNotePath();
     if (path.empty() || !CreateFolders(MoravelStateFolder())) return false;
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << target << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    return platform::ReplaceFile(temporary, path);
+    return platform::WriteFileDurably(path, target + '\n');
 }
 
 void RemovePendingNote(const std::string& target) {
@@ -118,10 +139,26 @@ void RemovePendingNote(const std::string& target) {
 
 bool IsRealFolder(const std::string& path) { return platform::IsDirectory(path) && !platform::IsLink(path); }
 
-// A test-only seam: MORAVEL_TEST_KILL_AT=save:N ends the process after N files were moved away.
-void MaybeKillAfterMoving(std::size_t moved) {
-    const char* at = std::getenv("MORAVEL_TEST_KILL_AT");
-    if (at != nullptr && std::string(at) == "save:" + std::to_string(moved)) std::_Exit(137);
+// The keys of `path` (each level from the top) that do not exist yet, added to `keys` once each.
+void RecordMissingKeys(const std::string& rootName, const std::string& path, std::vector<SavedRegistryKey>& keys,
+                       std::set<std::string>& seen) {
+    platform::RootKey root;
+    if (!SelectRootKey(rootName, root)) return;
+    std::string level;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t end = platform::FindChar(path, '\\', from);
+        if (end == platform::npos) end = path.size();
+        level = path.substr(0, end);
+        from = end + 1;
+        if (level.empty() || level.back() == '\\') continue;
+        const std::string id = rootName + "\\" + platform::ToUpper(level);
+        if (seen.count(id) != 0) continue;
+        platform::RegistryKey key;
+        if (key.Open(root, level)) continue;
+        seen.insert(id);
+        keys.push_back({rootName, level});
+    }
 }
 
 }  // namespace
@@ -142,6 +179,7 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
     const auto touch = [&](const std::string& name) { touchedFolders.insert(ParentOf(name)); };
     const std::string layout = platform::NativePath("TOOLBARS\\BarInfo.txt");
     bool layoutChanged = false;
+    std::set<std::string> recordedKeys;
     for (const PlanAction& action : plan.actions) {
         const std::string name = platform::NativePath(action.path);
         switch (action.kind) {
@@ -170,7 +208,22 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
                 break;
             case PlanActionKind::Registry:
                 generation.registry.push_back({action.root, action.key, action.name, action.oldValue});
+                RecordMissingKeys(action.root, action.key, generation.createdKeys, recordedKeys);
                 break;
+            case PlanActionKind::Remember: {
+                // Put back when the run is; an undo keeps it (the folder stays remembered), but a
+                // key made for it that ends up empty goes.
+                SavedRegistryValue remembered{action.root, action.key, action.name, std::nullopt};
+                platform::RootKey root;
+                platform::RegistryKey key;
+                std::string data;
+                if (SelectRootKey(action.root, root) && key.Open(root, action.key) && key.QueryValue(action.name, data)) {
+                    remembered.oldValue = data.substr(0, data.find('\0'));
+                }
+                generation.remembered = std::move(remembered);
+                RecordMissingKeys(action.root, action.key, generation.createdKeys, recordedKeys);
+                break;
+            }
             default:
                 break;
         }
@@ -204,15 +257,13 @@ bool BeginSaving(const SavedGeneration& generation) {
         return false;
     }
     const std::string files = Join(folder, "files");
-    for (std::size_t i = 0; i < generation.moved.size(); ++i) {
-        const std::string& name = generation.moved[i];
+    for (const std::string& name : generation.moved) {
         const std::string saved = Join(files, name);
         if (!CreateFolders(ParentOf(saved)) || !MoveFile(Join(generation.target, name), saved)) {
             std::vector<std::string> restored;
             RestoreGeneration(generation, restored);
             return false;
         }
-        MaybeKillAfterMoving(i + 1);
     }
     return true;
 }
@@ -263,18 +314,19 @@ bool ReadGeneration(const std::string& targetFolder, SavedGeneration& generation
             const std::size_t gap = rest.find(' ');
             const std::string name = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
             generation.folderTimes.emplace_back(name, std::strtoll(rest.c_str(), nullptr, 10));
-        } else if (word == "registry") {
-            std::vector<std::string> fields;
-            std::size_t from = 0;
-            for (int i = 0; i < 3; ++i) {
-                const std::size_t tab = rest.find('\t', from);
-                if (tab == std::string::npos) return false;
-                fields.push_back(rest.substr(from, tab - from));
-                from = tab + 1;
+        } else if (word == "registry" || word == "remembered") {
+            bool ok = true;
+            SavedRegistryValue value = RegistryLine(rest, ok);
+            if (!ok) return false;
+            if (word == "registry") {
+                generation.registry.push_back(std::move(value));
+            } else {
+                generation.remembered = std::move(value);
             }
-            const std::string old = rest.substr(from);
-            generation.registry.push_back({fields[0], fields[1], fields[2],
-                                           old.rfind('=', 0) == 0 ? std::optional<std::string>(old.substr(1)) : std::nullopt});
+        } else if (word == "newkey") {
+            const std::size_t tab = rest.find('\t');
+            if (tab == std::string::npos) return false;
+            generation.createdKeys.push_back({rest.substr(0, tab), rest.substr(tab + 1)});
         }
     }
     return true;
@@ -321,17 +373,16 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
     }
     // Backwards: a value written twice gets the first one's old value last.
     for (auto value = generation.registry.rbegin(); value != generation.registry.rend(); ++value) {
+        ok = PutValueBack(*value) && ok;
+    }
+    // A run that never finished did not move the remembered folder either; an undone one did, and
+    // the folder stays remembered.
+    if (generation.remembered && !generation.done) ok = PutValueBack(*generation.remembered) && ok;
+    // Deepest first, and only when empty: a key the run made may hold what came later (the
+    // remembered folder, another program's values).
+    for (auto created = generation.createdKeys.rbegin(); created != generation.createdKeys.rend(); ++created) {
         platform::RootKey root;
-        if (!SelectRootKey(value->root, root)) continue;
-        platform::RegistryKey key;
-        if (!key.Open(root, value->key)) {
-            ok = ok && !value->oldValue;  // a key that is gone holds no value the run wrote
-            continue;
-        }
-        if (value->oldValue ? !key.SetString(value->name, *value->oldValue) : !key.DeleteValue(value->name)) {
-            std::string data;
-            ok = ok && !value->oldValue && !key.QueryValue(value->name, data);
-        }
+        if (SelectRootKey(created->root, root)) platform::DeleteEmptyKey(root, created->key);
     }
     for (const auto& [folder, time] : generation.folderTimes) {
         platform::SetWriteTime(Join(target, folder), time);

@@ -20,6 +20,12 @@ struct SavedRegistryValue {
     std::optional<std::string> oldValue;  // none: the run created the value
 };
 
+// A registry key the run creates: removed again, once empty, when the run is put back or undone.
+struct SavedRegistryKey {
+    std::string root;  // root key name, as in RootKeyTable
+    std::string key;
+};
+
 struct SavedGeneration {
     bool done = false;   // the run finished: kept for undo; otherwise a run that never ended
     std::string target;  // the target folder as the run was given it
@@ -29,12 +35,16 @@ struct SavedGeneration {
     std::vector<std::string> folders;  // folders the run creates, parents first
     std::vector<std::pair<std::string, std::int64_t>> folderTimes;  // write times of touched folders
     std::vector<SavedRegistryValue> registry;
+    // The remembered folder before the run: put back with a run that never finished, kept by undo.
+    std::optional<SavedRegistryValue> remembered;
+    std::vector<SavedRegistryKey> createdKeys;  // every level the run adds, parents first
 };
 
 // "<target>.moravel-saved": beside the target folder, never inside it or the package.
 std::string SavedGenerationFolder(const std::string& targetFolder);
 
-// What a run of `plan` must save; reads the target's folder times, changes nothing.
+// What a run of `plan` must save; reads the target's folder times and which registry keys exist,
+// changes nothing.
 SavedGeneration PlanSaving(const UpgradePlan& plan);
 
 // Drops the previous generation of the target, records `generation` as a run in progress (and in
@@ -52,8 +62,8 @@ bool MarkDone(const std::string& targetFolder);
 // Reads the generation of a target; false when there is none.
 bool ReadGeneration(const std::string& targetFolder, SavedGeneration& generation);
 
-// Puts the target back as the generation recorded it (files, folders, times, registry values)
-// and removes the generation. `restored` receives the names put back or removed. False when
+// Puts the target back as the generation recorded it (files, folders, times, registry values, and
+// the keys the run created once they are empty) and removes the generation. `restored` receives the names put back or removed. False when
 // something could not be put back (the generation then stays).
 bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::string>& restored);
 

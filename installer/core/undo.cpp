@@ -27,6 +27,9 @@ std::string FormatUndoPlan(const SavedGeneration& generation) {
         text += value->oldValue ? "undo registry " + name + " = " + platform::AnsiToUtf8(*value->oldValue) + "\n"
                                 : "undo registry delete " + name + "\n";
     }
+    for (auto key = generation.createdKeys.rbegin(); key != generation.createdKeys.rend(); ++key) {
+        text += "undo registry remove " + platform::AnsiToUtf8(key->root + "\\" + key->key) + " (when empty)\n";
+    }
     return text;
 }
 

@@ -1,6 +1,5 @@
 #include "upgrade_run.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "copy_commands.h"
@@ -20,13 +19,6 @@
 namespace moravel {
 
 namespace {
-
-// A test-only seam: MORAVEL_TEST_KILL_AT=copy (after the copy and the protected files) or steps
-// (after the last step) ends the process there, as a kill or a power loss would.
-void KillHereForTests(const char* point) {
-    const char* at = std::getenv("MORAVEL_TEST_KILL_AT");
-    if (at != nullptr && std::string(at) == point) std::_Exit(137);
-}
 
 // What the run will change, with the registry values and deletions as the later steps will read
 // them (the command file was read for the dialog's needs only).
@@ -70,7 +62,6 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
     if (InstallProtectedFiles(packageFolder, targetFolder).copyFailed) {
         outcome.copyFailed = true;
     }
-    KillHereForTests("copy");
     if (outcome.copyFailed && saving) {  // none of the later steps runs on a half-copied release
         outcome.rolledBack = RestoreGeneration(generation, outcome.restoredNames);
         interaction.EndBusy();
@@ -101,7 +92,6 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
                            [&](std::string_view utf8Text, MessageKind kind) { interaction.ShowMessage(utf8Text, kind); })) {
         ++outcome.otherFailures;
     }
-    KillHereForTests("steps");
     if (saving) MarkDone(targetFolder);  // kept for undo
     interaction.EndBusy();
     return true;

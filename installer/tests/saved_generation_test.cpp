@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "package_fixture.h"
@@ -79,6 +80,57 @@ TEST_F(SavedGenerationTest, ReadBackAndRestoredAsBeforeTheRun) {
     EXPECT_FALSE(ReadGeneration(generation.target, gone));  // and nothing is pending any more
     restored.clear();
     EXPECT_FALSE(RecoverInterruptedRun(restored).has_value());
+}
+
+// The keys a run creates go with it, deepest first, when they are empty: the planned levels that
+// did not exist are recorded (the existing parent is not) and read back from the state file. A
+// run that never finished loses its remembered folder too, and the key made for it; an undone run
+// keeps the folder remembered, and so that key.
+TEST_F(SavedGenerationTest, KeysTheRunCreatedAreRemovedWhenEmpty) {
+    const auto action = [](PlanActionKind kind, const std::string& key, const std::string& name) {
+        PlanAction planned{kind, {}, {}, 0, "HKEY_CURRENT_USER", key, name, "value", std::nullopt};
+        return planned;
+    };
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "undone" : "recovered");
+        keyPath += finished ? "-undone" : "-recovered";
+        SetValue("Path", "before the run");  // the parent key exists
+        scratch.Write("target/app.exe", "app");
+        UpgradePlan plan;
+        plan.targetFolder = scratch.At("target");
+        plan.actions = {action(PlanActionKind::Registry, keyPath + "\\Made\\Deeper", "A"),
+                        action(PlanActionKind::Registry, keyPath + "\\made\\DEEPER", "B"),  // the same key
+                        action(PlanActionKind::Registry, keyPath, "Path"),
+                        action(PlanActionKind::Remember, keyPath + "\\Kept", "DIR")};
+        plan.actions[2].oldValue = "before the run";
+        const SavedGeneration generation = PlanSaving(plan);
+        ASSERT_EQ(generation.createdKeys.size(), 3u);
+        EXPECT_EQ(generation.createdKeys[0].key, keyPath + "\\Made");
+        EXPECT_EQ(generation.createdKeys[1].key, keyPath + "\\Made\\Deeper");
+        EXPECT_EQ(generation.createdKeys[2].key, keyPath + "\\Kept");
+        ASSERT_TRUE(BeginSaving(generation));
+        const std::pair<std::string, std::string> written[] = {
+            {"\\Made\\Deeper", "A"}, {"\\Made\\Deeper", "B"}, {"\\Kept", "DIR"}, {"", "Path"}};
+        for (const auto& [made, name] : written) {
+            platform::RegistryKey key;
+            ASSERT_TRUE(key.Create(platform::RootKey::CurrentUser, keyPath + made));
+            ASSERT_TRUE(key.SetString(name, "the run's"));
+        }
+
+        std::vector<std::string> restored;
+        if (finished) {
+            ASSERT_TRUE(MarkDone(generation.target));
+            SavedGeneration saved;
+            ASSERT_TRUE(ReadGeneration(generation.target, saved));
+            ASSERT_TRUE(RestoreGeneration(saved, restored));
+        } else {
+            ASSERT_TRUE(RecoverInterruptedRun(restored).has_value());
+        }
+        platform::RegistryKey key;
+        EXPECT_FALSE(key.Open(platform::RootKey::CurrentUser, keyPath + "\\Made"));
+        EXPECT_EQ(key.Open(platform::RootKey::CurrentUser, keyPath + "\\Kept"), finished);  // holds "DIR"
+        EXPECT_EQ(Value("Path"), std::optional<std::string>("before the run"));
+    }
 }
 
 }  // namespace

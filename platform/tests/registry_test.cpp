@@ -79,3 +79,31 @@ TEST(Registry, PerformanceAndDynDataRootsRefuseSubkeys) {
 }
 
 }  // namespace
+
+// Only an empty key goes: one that holds a value or a key below it stays, and a parent becomes
+// removable once its last child went. Names compare without case here too.
+TEST(Registry, DeleteEmptyKeyRemovesOnlyEmptyKeys) {
+    const std::string path = UniqueKey();
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, path + "\\Made\\Deeper"));
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, path + "\\Valued"));
+    ASSERT_TRUE(key.SetString("", "default"));
+    key.Close();
+
+    EXPECT_FALSE(platform::DeleteEmptyKey(RootKey::CurrentUser, path + "\\Made"));   // a key below it
+    EXPECT_FALSE(platform::DeleteEmptyKey(RootKey::CurrentUser, path + "\\Valued"));  // its default value
+    EXPECT_FALSE(platform::DeleteEmptyKey(RootKey::CurrentUser, path + "\\Absent"));
+    EXPECT_FALSE(platform::DeleteEmptyKey(RootKey::CurrentUser, ""));
+    EXPECT_TRUE(key.Open(RootKey::CurrentUser, path + "\\Made\\Deeper"));
+    key.Close();
+
+    EXPECT_TRUE(platform::DeleteEmptyKey(RootKey::CurrentUser, path + "\\MADE\\deeper"));
+    EXPECT_FALSE(key.Open(RootKey::CurrentUser, path + "\\Made\\Deeper"));
+    EXPECT_TRUE(key.Open(RootKey::CurrentUser, path + "\\Made"));
+    key.Close();
+    EXPECT_TRUE(platform::DeleteEmptyKey(RootKey::CurrentUser, path + "\\Made"));
+    EXPECT_FALSE(key.Open(RootKey::CurrentUser, path + "\\Made"));
+    ASSERT_TRUE(key.Open(RootKey::CurrentUser, path + "\\Valued"));
+    std::string data;
+    EXPECT_TRUE(key.QueryValue("", data));
+}

@@ -152,6 +152,24 @@ registry_value() {
             }'
     fi
 }
+# registry_key_exists KEY: whether HKEY_CURRENT_USER\KEY exists (as a key or above one).
+registry_key_exists() {
+    local key=$1
+    if [ "$wine_mode" = 1 ]; then
+        (. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$MT_WINEPREFIX" &&
+            "$MT_WINE_LOADER" reg query "HKCU\\$key" </dev/null >/dev/null 2>&1)
+    else
+        local store=$MORAVEL_REGISTRY_DIR/HKEY_CURRENT_USER.reg
+        [ -f "$store" ] || return 1
+        tr -d '\r' <"$store" | SECTION="[HKEY_CURRENT_USER\\$key" awk '
+            BEGIN { section = ENVIRON["SECTION"] }
+            $0 == section "]" || index($0, section "\\") == 1 { found = 1 }
+            END { exit !found }'
+    fi
+}
+expect_no_registry_key() { if registry_key_exists "$1"; then fail "registry key $1 should not exist"; fi; }
+expect_registry_key() { registry_key_exists "$1" || fail "missing registry key $1"; }
+
 expect_registry_value() { # KEY NAME VALUE
     local got
     got=$(registry_value "$1" "$2") || got="(not read)"

@@ -18,6 +18,7 @@ rollback_command_file() {
     command_file ":WIN32" ":END_MESSAGE_OFF" ":VELM_TOOLBAR" ":DIR" "$reg_key" \
         ":REG_ENTRY" "HKEY_CURRENT_USER" "$reg_key" "Path" "[TARGETDIR]bin" \
         ":REG_ENTRY" "HKEY_CURRENT_USER" "$reg_key" "Fresh" "fresh" \
+        ":REG_ENTRY" "HKEY_CURRENT_USER" "$reg_key\\Made\\Deeper" "Made" "made" \
         ":DEL_START" "obsolete.dll" ":DEL_END"
 }
 # An earlier release's registry value, written by an upgrade into another folder.
@@ -92,36 +93,120 @@ case_copy_failure_full_disk() {
     expect_no_generation
 }
 
-# A run killed while it moves files away, after the copy, and after the last step: the next start
-# of Moravel, from another package and before it shows anything, puts the target back.
+# Skips a case that needs the kill library where there is none.
+need_kill_library() {
+    [ "$wine_mode" = 1 ] && skip "the kill library preloads into Linux programs"
+    [ -n "${MORAVEL_KILL_LIBRARY:-}" ] || skip "no kill library built"
+}
+# kill_prefix SPEC: writes $work/killed.sh, which runs a program with the kill library preloaded
+# (KILL_AT=SPEC; see tests/lib/kill_after.c) and, when LOG is set, every call logged there.
+# The library goes in front of the sanitizer's runtime, which must then not insist on being first.
+kill_prefix() {
+    printf '#!/bin/bash\nexport LD_PRELOAD=%q KILL_AT=%q KILL_LOG=%q ASAN_OPTIONS=%q\nexec "$@"\n' \
+        "$MORAVEL_KILL_LIBRARY" "$1" "${LOG:-}" "${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" >"$work/killed.sh"
+    chmod +x "$work/killed.sh"
+}
+# killed_start SPEC STATUS [script]: the usual run (target picked, Start), or the dialog script on
+# stdin when a third word is given, killed at SPEC; STATUS 137 when the kill must come.
+killed_start() {
+    kill_prefix "$1"
+    if [ $# -ge 3 ]; then RUN_PREFIX=$work/killed.sh run_moravel "$2"; else RUN_PREFIX=$work/killed.sh pick_target_and_start "$2"; fi
+}
+# A fresh target with the release over it, its state in $work/before.
+fresh_rollback_target() {
+    rm -rf "$target" "$work/target.moravel-saved"
+    mkdir -p "$target"
+    rollback_command_file
+    rollback_package
+    tree_state "$target" >"$work/before"
+}
+# The next start of Moravel, from another package and cancelled at once, puts the target back
+# before it shows anything and says so in its journal; the registry is as before the run, the
+# remembered folder included.
+expect_put_back_at_next_start() {
+    [ -f "$work/target.moravel-saved/state.txt" ] || fail "$1: no saved state left by the killed run"
+    command_file ":X64"
+    rm -rf "$XDG_STATE_HOME/moravel/logs"
+    run_moravel 1 <<<""
+    expect_transcript "$T_OPEN" 'dialog 102 end 2'  # the script ran out: nothing else was shown
+    expect_same_tree "$work/before" "$target"
+    grep -Fxq "recovered $target: a run killed before it ended was put back as before it" \
+        "$XDG_STATE_HOME"/moravel/logs/*.log || fail "$1: no journal says the run was put back"
+    expect_registry_as_before
+    expect_registry_value "$reg_key" DIR ""  # the run's folder is not remembered
+    expect_no_registry_key "$reg_key\\Made"
+    expect_no_generation
+}
+
+# A run killed from outside at each moment that leaves a mix of releases: while the replaced files
+# are moved away (after the first and the second), in the middle of the copy (two of its four
+# files arrived), after the copy before the later steps (the first file kept before a step changes
+# it), and after the last step before the run is marked done (its finished state written, not yet
+# in place). The next start puts the target and the registry back.
 case_killed_runs() {
+    need_kill_library
     seed_registry_value
     local point
-    for point in save:1 save:2 copy steps; do
+    for point in "after:rename:1:.moravel-saved/files/" "after:rename:2:.moravel-saved/files/" \
+        "after:create:2:$target/" "after:create:1:.part" "before:rename:2:/state.txt"; do
         echo "=== killed at $point"
-        rm -rf "$target" "$work/target.moravel-saved"
-        mkdir -p "$target"
-        rollback_command_file
-        rollback_package
-        tree_state "$target" >"$work/before"
-        MORAVEL_TEST_KILL_AT=$point pick_target_and_start 137
-        [ -f "$work/target.moravel-saved/state.txt" ] || fail "$point: no saved state left by the killed run"
-        command_file ":X64"  # another package; the dialog is cancelled at once
-        rm -rf "$XDG_STATE_HOME/moravel/logs"
-        run_moravel 1 <<<""
-        expect_same_tree "$work/before" "$target"
-        # The start that put it back says so in a journal (Linux: the case's own state folder).
-        if [ "$wine_mode" != 1 ]; then
-            grep -Fxq "recovered $(native "$target"): a run killed before it ended was put back as before it" \
-                "$XDG_STATE_HOME"/moravel/logs/*.log || fail "$point: no journal says the run was put back"
-        fi
-        expect_registry_as_before
-        expect_no_generation
+        fresh_rollback_target
+        killed_start "$point" 137
+        expect_put_back_at_next_start "$point"
     done
 }
 
+# A rollback of a failed copy killed after it put back its first file, and a start killed after
+# its recovery put back its first file: the start after each finishes putting the target back.
+case_killed_while_putting_back() {
+    need_kill_library
+    seed_registry_value
+    echo "=== rollback killed"
+    fresh_rollback_target
+    put pkg/files/blocked/x.txt "new x"
+    put target/blocked "a file"
+    tree_state "$target" >"$work/before"
+    killed_start "after:rename:1:-> $target/" 137
+    expect_put_back_at_next_start "rollback"
+    rm -r "$pkg/files/blocked" "$target/blocked"
+
+    echo "=== recovery killed"
+    fresh_rollback_target
+    killed_start "after:rename:2:.moravel-saved/files/" 137
+    command_file ":X64"
+    killed_start "after:rename:1:-> $target/" 137 script <<<""
+    [ -e "$target/app.exe" ] && [ -e "$target/settings.cfg" ] && fail "the killed recovery put back more than one file"
+    rollback_command_file
+    expect_put_back_at_next_start "recovery"
+}
+
+# The state of a run and the note of a pending run are on the disk before anything they describe
+# happens: each written beside, synced, renamed into place, and its folder synced after the rename.
+case_state_written_durably() {
+    need_kill_library
+    rollback_command_file
+    rollback_package
+    LOG=$work/calls.log killed_start "" 0
+    local saved state
+    saved=$(realpath "$work/target.moravel-saved")
+    state=$(realpath "$XDG_STATE_HOME/moravel")
+    expect_durable_write "$saved/state.txt"
+    expect_durable_write "$state/pending-run"
+}
+# expect_durable_write FILE: the calls log has "fsync FILE.new", then its rename over FILE, then
+# "fsync" of FILE's folder.
+expect_durable_write() {
+    FILE=$1 FOLDER=$(dirname "$1") awk '
+        BEGIN { file = ENVIRON["FILE"]; folder = ENVIRON["FOLDER"] }
+        step == 0 && $0 == "fsync " file ".new" { step = 1; next }
+        step == 1 && $0 == "rename " file ".new -> " file { step = 2; next }
+        step == 2 && $0 == "fsync " folder { step = 3 }
+        END { exit step != 3 }' "$work/calls.log" || fail "$1 is not written durably"
+}
+
 # Undo after a successful upgrade gives back the previous tree and registry values, also after a
-# later upgrade failed and was put back; the remembered folder stays; a second undo finds nothing.
+# later upgrade failed and was put back; the keys the upgrade made go, the remembered folder stays;
+# a second undo finds nothing.
 case_undo() {
     seed_registry_value
     rollback_command_file
@@ -131,6 +216,7 @@ case_undo() {
     expect_file target/app.exe "new app"
     expect_absent target/obsolete.dll
     expect_registry_value "$reg_key" Fresh "fresh"
+    expect_registry_value "$reg_key\\Made\\Deeper" Made "made"
     local dir
     dir=$(native "$target")
     # A later upgrade that fails is put back and leaves this one's undo as it was.
@@ -151,12 +237,17 @@ case_undo() {
     expect_line "undo restore obsolete.dll"
     expect_line "undo registry delete HKEY_CURRENT_USER\\$reg_key\\Fresh"
     expect_line "undo registry HKEY_CURRENT_USER\\$reg_key\\Path = old path"
+    expect_line "undo registry remove HKEY_CURRENT_USER\\$reg_key\\Made\\Deeper (when empty)"
+    expect_line "undo registry remove HKEY_CURRENT_USER\\$reg_key\\Made (when empty)"
     expect_same_tree "$work/upgraded" "$target"
     if [ "$wine_mode" = 1 ]; then run_preview 0 /undo "/dir=$dir"; else run_preview 0 --undo "--dir=$dir"; fi
     expect_transcript "undone: $dir"
     expect_same_tree "$work/before" "$target"
     expect_registry_as_before
     expect_registry_value "$reg_key" DIR "$dir$(sep)"
+    # The keys the upgrade made are gone; the one it wrote into (and remembers the folder in) stays.
+    expect_no_registry_key "$reg_key\\Made"
+    expect_registry_key "$reg_key"
     expect_no_generation
     run_preview 2 /undo "/dir=$dir"
     expect_line "nothing to undo in $dir"

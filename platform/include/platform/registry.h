@@ -49,6 +49,10 @@ private:
     Impl* impl_ = nullptr;
 };
 
+// Removes the key `path` (never a root) when it holds no values and no subkeys. True when it was
+// removed; false when it is not there, is not empty, or could not be removed.
+bool DeleteEmptyKey(RootKey root, const std::string& path);
+
 // The registry changes of one run as a unit. While a batch is open, the keys of this process
 // read and change one copy of each root, taken once under the store's lock, and Commit writes
 // each changed root once; without a batch every change is written at once. Where changes go

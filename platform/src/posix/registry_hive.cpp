@@ -366,4 +366,27 @@ bool RegistryHive::DeleteValue(std::string_view path, std::string_view name) {
     return true;
 }
 
+bool RegistryHive::DeleteEmptyKey(std::string_view path) {
+    const std::string upper = ToUpper(path);
+    const auto found = keyIndex_.find(upper);
+    if (upper.empty() || found == keyIndex_.end() || !keys_[found->second].values.empty()) return false;
+    const std::string below = upper + '\\';
+    for (const std::string& level : keyLevels_) {
+        if (level.compare(0, below.size(), below) == 0) return false;
+    }
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(found->second));
+    // Positions moved and the key's own levels may be gone: both indexes are made afresh.
+    std::vector<RegistryKeyData> keys = std::move(keys_);
+    keys_.clear();
+    keyIndex_.clear();
+    keyLevels_.clear();
+    for (RegistryKeyData& key : keys) {
+        std::vector<RegistryValue> values = std::move(key.values);
+        RegistryKeyData& added = AddKey(std::move(key.path));
+        added.values = std::move(values);
+        added.valueIndex = std::move(key.valueIndex);
+    }
+    return true;
+}
+
 }  // namespace platform::posix

@@ -55,6 +55,8 @@ public:
     const RegistryValue* FindValue(std::string_view path, std::string_view name) const;
     void SetValue(std::string_view path, RegistryValue value);
     bool DeleteValue(std::string_view path, std::string_view name);  // false when absent
+    // Removes a key that is listed with no values and has no key below it; false otherwise.
+    bool DeleteEmptyKey(std::string_view path);
 
 private:
     // Lookups go through indexes: a run may put thousands of keys and values into one hive.

@@ -108,6 +108,16 @@ void RegistryKey::Close() {
     impl_ = nullptr;
 }
 
+bool DeleteEmptyKey(RootKey root, const std::string& path) {
+    std::string normalized;
+    if (!NormalizeKeyPath(path, normalized) || normalized.empty() || posix::IsVolatileRoot(root)) return false;
+    bool deleted = false;
+    return posix::UpdateHive(root, [&](RegistryHive& hive, bool& changed) {
+        changed = deleted = hive.DeleteEmptyKey(normalized);
+        return true;
+    }) && deleted;
+}
+
 RegistryBatch::RegistryBatch() : open_(posix::BeginBatch()) {}
 
 RegistryBatch::~RegistryBatch() {

@@ -108,6 +108,19 @@ void RegistryKey::Close() {
     }
 }
 
+bool DeleteEmptyKey(RootKey root, const std::string& path) {
+    if (path.empty()) return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(RootHandle(root), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    const LONG result = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                                         nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || subkeys != 0 || values != 0) return false;
+    return RegDeleteKeyA(RootHandle(root), path.c_str()) == ERROR_SUCCESS;
+}
+
 // Every Reg* call above takes effect at once; a batch only marks the run.
 RegistryBatch::RegistryBatch() = default;
 RegistryBatch::~RegistryBatch() = default;
