@@ -48,13 +48,19 @@ protected:
         scratch.Write("target/app.exe", "old app");
     }
 
-    // Runs the upgrade with a command file of `lines`; the journal's text.
-    std::string Run(const std::vector<std::string>& lines) {
+    void WriteCommandFile(const std::vector<std::string>& lines) {
         std::string text;
         for (const std::string& line : lines) text += line + "\r\n";
         scratch.Write("pkg/command.mrv", text);
+    }
+
+    // Runs the upgrade with a command file of `lines` (replaced by `laterLines`, when given, once
+    // the package was opened); the journal's text.
+    std::string Run(const std::vector<std::string>& lines, const std::vector<std::string>& laterLines = {}) {
+        WriteCommandFile(lines);
         CommandFile file;
         EXPECT_TRUE(ReadCommandFile(CommandFilePath(scratch.At("pkg")), file, kMainReader));
+        if (!laterLines.empty()) WriteCommandFile(laterLines);
         Journal journal(scratch.At("run.log"));
         Silent interaction;
         exitCode = -1;
@@ -115,6 +121,20 @@ TEST_F(RunJournalTest, AFileTheCopyCannotWriteGivesTheCopysReason) {
     EXPECT_TRUE(HasLine(journal, "copy replace app.exe: failed: " + reason + ", put back")) << journal;
     EXPECT_EQ(scratch.Read("target/app.exe/user.ini"), "the user's");
     EXPECT_EQ(exitCode, kExitFailed);
+}
+
+// The command file changes between the opening and Start: the journal lists what the run does
+// (the main keywords as opened, the registry and deletion blocks as the steps read them), not a
+// plan of its own.
+TEST_F(RunJournalTest, TheJournalListsThePlanTheRunCarriesOut) {
+    scratch.Write("target/TOOLBARS/BarInfo.txt", "Curve = 48, 15, Curve.bmp\r\n");
+    scratch.Write("target/old.dll", "old");
+    const std::string journal = Run({":WIN32"}, {":WIN32", ":VELM_TOOLBAR", ":DEL_START", "old.dll", ":DEL_END"});
+    EXPECT_EQ(journal.find("\ntoolbar add "), std::string::npos) << journal;
+    EXPECT_EQ(scratch.Read("target/TOOLBARS/BarInfo.txt"), "Curve = 48, 15, Curve.bmp\r\n");
+    EXPECT_TRUE(HasLine(journal, "delete old.dll: done")) << journal;
+    EXPECT_FALSE(scratch.Exists("target/old.dll"));
+    EXPECT_EQ(exitCode, kExitDone);
 }
 
 #ifndef _WIN32
