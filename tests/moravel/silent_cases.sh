@@ -108,9 +108,10 @@ case_journal_results() {
     local log=$work/run.log
     run_silent 4 /silent "/dir=$(native "$target")" "/log=$(native "$log")"
     expect_journal_line "$log" "copy new app.exe: done"
-    # The system's words for a read-only file: the C library's on Linux, FormatMessage's under Wine.
+    # The system's words for a read-only file: the C library's on Linux, FormatMessage's under Wine
+    # (in the prefix's language).
     local denied='Permission denied'
-    if [ "$wine_mode" = 1 ]; then denied='Access (is )?denied\.'; fi
+    if [ "$wine_mode" = 1 ]; then denied='(Access (is )?denied\.|アクセスが拒否されました。)'; fi
     grep -Eq "^delete old.locked\.dll: failed: $denied\$" "$log" ||
         fail "the journal does not give the system's reason for the file that stayed"
     expect_journal_line "$log" "delete old$(sep)gone.dll: done"

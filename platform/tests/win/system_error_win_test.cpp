@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/system_error.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -20,10 +21,14 @@ bool EndsWithLineEnd(const std::string& text) {
     return !text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ');
 }
 
+// In the system's language (the test prefix speaks Japanese): only its shape is known here.
 TEST(SystemErrorWin, TextsAreTheSystemsWithoutTheLineEnd) {
     const std::string denied = platform::ErrorText(ERROR_ACCESS_DENIED);
-    EXPECT_NE(denied.find("denied"), std::string::npos) << denied;
+    EXPECT_FALSE(denied.empty());
+    EXPECT_NE(denied, "error 5") << "the system has a text for it";
+    EXPECT_NE(denied, platform::ErrorText(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(EndsWithLineEnd(denied)) << denied;
+    EXPECT_EQ(platform::ErrorText(0x7fff0000L), "error 2147418112");
     SetLastError(ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(platform::LastErrorText(), platform::ErrorText(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << "asking for the text changed the error";
@@ -43,6 +48,11 @@ TEST(SystemErrorWin, FailedCallsLeaveTheirReason) {
     platform::ClearLastError();
     EXPECT_FALSE(key.Open(platform::RootKey::CurrentUser, "Software\\MoravelTests\\no such key\\at all"));
     EXPECT_EQ(platform::LastErrorText(), platform::ErrorText(ERROR_FILE_NOT_FOUND));
+    // The layer refuses to write a read-only file itself: the same reason as the system's.
+    platform::TextFile file;
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(file.OpenForUpdate(folder.Path("ro.txt")));
+    EXPECT_EQ(platform::LastErrorText(), platform::ErrorText(ERROR_ACCESS_DENIED));
     platform::SetReadOnly(folder.Path("ro.txt"), false);
 }
 
