@@ -9,7 +9,15 @@ namespace moravel {
 struct CopyDifference {
     std::string path;    // relative to the target folder, with the platform's separator
     std::string reason;  // UTF-8: "missing", "size", "content", "not a file", "not a folder"
+    std::string detail;  // "size": "4 bytes, expected 3"; empty for the others
 };
+
+// The difference as the journal words it: "size after the copy (4 bytes, expected 3)".
+std::string DifferenceText(const CopyDifference& difference);
+
+// The same for one copied file: empty when `copy` holds the bytes of `source`, else
+// "missing after the copy" and the like.
+std::string DescribeCopy(const std::string& source, const std::string& copy);
 
 // Compares every file and folder below `filesFolder` with the same name below `targetFolder`
 // (both with or without a trailing separator). A file is the same when size and last-write time

@@ -6,29 +6,32 @@
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
+#include "platform/system_error.h"
 #include "relative_path.h"
 
 namespace moravel {
 
-void ApplyDeletionList(const CommandFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted) {
+void ApplyDeletionList(const CommandFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted,
+                       const FailureSink& failed) {
     for (const std::vector<std::string>& block : file.deletionBlocks) {
         for (const std::string& line : block) {
-            DeleteListedFile(line, targetFolder, undeleted);
+            DeleteListedFile(line, targetFolder, undeleted, failed);
         }
     }
 }
 
 bool ApplyDeletionList(const std::string& commandFilePath, const std::string& targetFolder,
-                       std::vector<std::string>& undeleted) {
+                       std::vector<std::string>& undeleted, const FailureSink& failed) {
     CommandFile file;
     if (!ReadCommandFile(commandFilePath, file, kDeletionReader)) {
         return false;
     }
-    ApplyDeletionList(file, targetFolder, undeleted);
+    ApplyDeletionList(file, targetFolder, undeleted, failed);
     return true;
 }
 
-void DeleteListedFile(const std::string& line, const std::string& targetFolder, std::vector<std::string>& undeleted) {
+void DeleteListedFile(const std::string& line, const std::string& targetFolder, std::vector<std::string>& undeleted,
+                      const FailureSink& failed) {
     // The installer runs with administrator rights: a name must not reach outside the folder.
     if (!IsContainedRelativePath(line)) {
         return;
@@ -42,9 +45,16 @@ void DeleteListedFile(const std::string& line, const std::string& targetFolder, 
     }
     // A link is never deleted by name, nor is a file reached through a folder link that leads
     // out of the target folder.
-    if (!platform::StaysInside(targetFolder, path) || !platform::Unlink(path)) {
-        undeleted.push_back(line);
+    std::string reason;
+    if (!platform::StaysInside(targetFolder, path)) {
+        reason = "a link";
+    } else {
+        platform::ClearLastError();
+        if (platform::Unlink(path)) return;
+        reason = SystemReason("not deleted");
     }
+    undeleted.push_back(line);
+    if (failed) failed(line, reason);
 }
 
 std::string UndeletedFilesMessage(const std::vector<std::string>& undeleted) {

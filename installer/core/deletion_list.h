@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "action_failures.h"
 #include "command_file.h"
 
 namespace moravel {
@@ -11,16 +12,19 @@ namespace moravel {
 // Processes every deletion block of the command file in file order. The lines naming an existing
 // file that stays (read-only, locked, a link, or reached through a folder link leading out of the
 // target folder) are appended to `undeleted`, as written; missing names and folders are not.
-void ApplyDeletionList(const CommandFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted);
+// `failed` (when given) receives each of them with the system's reason.
+void ApplyDeletionList(const CommandFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted,
+                       const FailureSink& failed = {});
 
 // The same for the command file at `commandFilePath`, read afresh; false only when it cannot be
 // opened.
 bool ApplyDeletionList(const std::string& commandFilePath, const std::string& targetFolder,
-                       std::vector<std::string>& undeleted);
+                       std::vector<std::string>& undeleted, const FailureSink& failed = {});
 
 // One name of a block, relative to the target folder; a name that would reach outside it is
 // skipped.
-void DeleteListedFile(const std::string& line, const std::string& targetFolder, std::vector<std::string>& undeleted);
+void DeleteListedFile(const std::string& line, const std::string& targetFolder, std::vector<std::string>& undeleted,
+                      const FailureSink& failed = {});
 
 // The error message of a run that left listed files behind (UTF-8): the first line, then the
 // names one per line, at most 20 of them, then "…" when there were more.

@@ -38,15 +38,33 @@ std::string RegistryResult(const PlanAction& action, const UpgradePlan& plan) {
     return "done";
 }
 
+// What the step of the action reported about it; nullptr when it reported nothing.
+const std::string* ReportedFailure(const PlanAction& action, const RunOutcome& outcome) {
+    switch (action.kind) {
+    case PlanActionKind::CopyNew:
+    case PlanActionKind::CopyReplace:
+    case PlanActionKind::CopyFolder: return outcome.failures.Find(RunStep::Copy, action.path);
+    case PlanActionKind::ProtectedInstall: return outcome.failures.Find(RunStep::Protected, action.path);
+    case PlanActionKind::ToolbarAdd: return outcome.failures.Find(RunStep::Toolbar, "");
+    case PlanActionKind::Registry:
+        return outcome.failures.Find(RunStep::Registry, RegistryValueName(action.root, action.key, action.name));
+    case PlanActionKind::Remember: return outcome.failures.Find(RunStep::Remember, "");
+    case PlanActionKind::Delete: return outcome.failures.Find(RunStep::Delete, action.path);
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran) {
     if (action.kind == PlanActionKind::EmptyFolder) return "done";  // at start, before any run
     if (action.kind == PlanActionKind::Skip) return "skipped: " + action.reason;
     if (!ran) return "skipped";
+    const std::string* reported = ReportedFailure(action, outcome);
     if (outcome.rolledBack) {
+        if (reported != nullptr) return "failed: " + *reported + ", put back";
         for (const CopyDifference& difference : outcome.copyDifferences) {
-            if (difference.path == action.path) return "failed: " + difference.reason + " after the copy, put back";
+            if (difference.path == action.path) return "failed: " + DifferenceText(difference) + ", put back";
         }
         switch (action.kind) {
         case PlanActionKind::CopyNew:
@@ -56,12 +74,14 @@ std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, cons
         default: return "skipped: the copy failed";
         }
     }
+    if (reported != nullptr) return "failed: " + *reported;
+    // Not reported by its step: judged from what the run left.
     switch (action.kind) {
     case PlanActionKind::CopyNew:
     case PlanActionKind::CopyReplace:
     case PlanActionKind::CopyFolder:
         for (const CopyDifference& difference : outcome.copyDifferences) {
-            if (difference.path == action.path) return "failed: " + difference.reason + " after the copy";
+            if (difference.path == action.path) return "failed: " + DifferenceText(difference);
         }
         return "done";
     case PlanActionKind::ProtectedInstall:
@@ -86,15 +106,10 @@ void WriteActionResults(Journal& journal, const UpgradePlan& plan, const RunOutc
     }
 }
 
-UpgradePlan BeginRunJournal(Journal* journal, const CommandFile& file, const std::string& packageFolder,
-                            const std::string& targetFolder) {
-    if (journal == nullptr) return {};
+void BeginRunJournal(Journal* journal, const std::string& packageFolder, const std::string& targetFolder) {
+    if (journal == nullptr) return;
     journal->Begin(packageFolder);
     journal->Target(targetFolder);
-    // The registry and deletion steps read their sections during the run; the plan reads them now.
-    CommandFile whole;
-    return MakeUpgradePlan(ReadCommandFile(CommandFilePath(packageFolder), whole) ? whole : file, packageFolder,
-                           targetFolder);
 }
 
 void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran, int exitCode) {

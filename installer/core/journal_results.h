@@ -1,6 +1,7 @@
 #pragma once
 // The journal's lines for the actions of a run: each action of the plan with what became of it,
-// judged from the run's outcome and from what the target folder and the registry hold afterwards.
+// as its step reported it (the system's reason for a failure), else judged from the run's outcome
+// and from what the target folder and the registry hold afterwards.
 #include <string>
 
 #include "journal.h"
@@ -9,10 +10,8 @@
 
 namespace moravel {
 
-// With a journal: begins it (unless begun already) with the target, and returns the plan of the
-// run, read before the run changes anything. Without one: an empty plan.
-UpgradePlan BeginRunJournal(Journal* journal, const CommandFile& file, const std::string& packageFolder,
-                            const std::string& targetFolder);
+// With a journal: begins it (unless begun already) with the target.
+void BeginRunJournal(Journal* journal, const std::string& packageFolder, const std::string& targetFolder);
 // With a journal: each action of `plan` with its result, the outcome and the end.
 void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran, int exitCode);
 

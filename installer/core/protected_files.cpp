@@ -1,6 +1,7 @@
 #include "protected_files.h"
 
 #include "copy_commands.h"
+#include "copy_verification.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
@@ -20,6 +21,18 @@ void RemoveIncompleteCopy(const std::string& source, const std::string& destinat
     }
     platform::SetReadOnly(destination, false);
     platform::Unlink(destination);
+}
+
+// Why the copy of `source` to `destination` failed: the first reason the copy gave, else what
+// arrived compared with the source, else the copy's exit code.
+std::string CopyFailureReason(const platform::Process& copy, int exitCode, const std::string& source,
+                              const std::string& destination) {
+    for (const platform::CopyFailure& failure : copy.CopyFailures()) {
+        if (!failure.reason.empty()) return failure.reason;
+    }
+    const std::string found = DescribeCopy(source, destination);
+    if (!found.empty()) return found;
+    return "the copy ended with exit code " + std::to_string(exitCode);
 }
 
 }  // namespace
@@ -43,7 +56,8 @@ void CollectFiles(std::string pattern, std::vector<std::string>& list) {
     finder.Close();
 }
 
-ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder) {
+ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder,
+                                           const FailureSink& failed) {
     ProtectedFilesResult result;
     const char sep = platform::PathSeparator();
     const std::string walked = packageFolder + sep + "NoUpdateFiles" + sep;
@@ -52,13 +66,15 @@ ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, con
 
     const std::string base = platform::WithTrailingSeparator(targetFolder);
     for (const std::string& source : list) {
-        const std::string destination = base + source.substr(walked.size());
+        const std::string name = source.substr(walked.size());
+        const std::string destination = base + name;
         if (platform::PathExists(destination)) {
             continue;  // what the target holds under that name stays
         }
         // A folder link leading out of the target would carry the copy elsewhere.
         if (!platform::StaysInside(targetFolder, destination)) {
             result.copyFailed = true;
+            if (failed) failed(name, "a link leads out of the target folder");
             continue;
         }
         const std::string destinationFolder = destination.substr(0, platform::LastSeparatorPosition(destination));
@@ -67,9 +83,10 @@ ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, con
             result.allStarted = false;
             break;
         }
-        const bool copied = CopySucceeded(copy.Wait());
-        if (!copied || !platform::SameFileContent(source, destination)) {
+        const int exitCode = copy.Wait();
+        if (!CopySucceeded(exitCode) || !platform::SameFileContent(source, destination)) {
             result.copyFailed = true;
+            if (failed) failed(name, CopyFailureReason(copy, exitCode, source, destination));
             RemoveIncompleteCopy(source, destination);
         }
     }

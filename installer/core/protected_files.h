@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "action_failures.h"
+
 namespace moravel {
 
 // Appends the full path of every file below the folder of `pattern` ("<folder><sep>*.*"),
@@ -18,7 +20,10 @@ struct ProtectedFilesResult {
 
 // Copies each file of `packageFolder`\NoUpdateFiles into the same place below `targetFolder`
 // unless a file or folder of that name exists there; one xcopy at a time. A copy is checked
-// against its source afterwards, and one that differs is removed.
-ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder);
+// against its source afterwards, and one that differs is removed. `failed` (when given) receives
+// each file that failed, relative to the target folder, with the copy's reason (the system's
+// where the copy reports one, else what the check found).
+ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder,
+                                           const FailureSink& failed = {});
 
 }  // namespace moravel

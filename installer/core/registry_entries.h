@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "action_failures.h"
 #include "command_file.h"
 #include "platform/registry.h"
 #include "upgrade_interaction.h"
@@ -53,22 +54,26 @@ bool ReadRememberedFolder(const std::string& installKeyPath, std::string& folder
 // Applies every ":REG_ENTRY" block of the command file in file order. Every failure shows the
 // message through `showMessage`: once per entry that cannot be written, and once more when the
 // entries could not be stored together at the end (all of them are then lost); a run without a
-// message wrote all.
-void ApplyRegistryEntries(const CommandFile& file, const std::string& targetFolder, const MessageSink& showMessage);
+// message wrote all. `failed` (when given) receives each value that was not written or not stored,
+// named by RegistryValueName, with the system's reason (a write that fails shows no message, but
+// is reported there).
+void ApplyRegistryEntries(const CommandFile& file, const std::string& targetFolder, const MessageSink& showMessage,
+                          const FailureSink& failed = {});
 
 // The same for the command file at `commandFilePath`, read afresh. False only when it cannot be
 // opened (no message then).
 bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
-                          const MessageSink& showMessage);
+                          const MessageSink& showMessage, const FailureSink& failed = {});
 
 // One block. False when the key can be neither opened nor created, or the root key line names
 // none (with the message).
 bool ApplyRegistryEntry(const RegistryEntryLines& entry, const std::string& targetFolder,
-                        const MessageSink& showMessage);
+                        const MessageSink& showMessage, const FailureSink& failed = {});
 
 // Writes the folder text as "DIR" under HKEY_CURRENT_USER\installKeyPath, creating the key when
-// needed. False, with the message, when the key can be neither opened nor created.
+// needed. False, with the message, when the key can be neither opened nor created; `failed`
+// (when given) receives the system's reason under an empty name, also for a write that fails.
 bool SaveInstallFolder(const std::string& installKeyPath, const std::string& targetFolder,
-                       const MessageSink& showMessage);
+                       const MessageSink& showMessage, const FailureSink& failed = {});
 
 }  // namespace moravel

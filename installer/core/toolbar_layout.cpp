@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "action_failures.h"
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
+#include "platform/encoding.h"
+#include "platform/system_error.h"
 #include "platform/text_file.h"
 
 namespace moravel {
@@ -87,11 +90,21 @@ std::string FreshPartName(const std::string& path) {
     }
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text) {
+// False with the system's reason in `why`, taken before the close can change it.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& why) {
     platform::TextFile file;
+    platform::ClearLastError();
     const bool written = file.OpenForWrite(path) && file.WriteText(text) && file.FlushText();
+    if (!written) why = SystemReason("cannot be written");
     file.Close();
     return written;
+}
+
+// "<file relative to the target>: <why>".
+std::string FileReason(const std::string& targetFolder, const std::string& path, const std::string& why) {
+    const std::string base = platform::WithTrailingSeparator(targetFolder);
+    const std::string name = path.compare(0, base.size(), base) == 0 ? path.substr(base.size()) : path;
+    return platform::AnsiToUtf8(platform::NativePath(name)) + ": " + why;
 }
 
 }  // namespace
@@ -137,20 +150,25 @@ int AppendMissingToolbarLines(std::vector<std::string>& lineList, const ToolbarR
     return appended;
 }
 
-LayoutUpdate UpdateLayoutFile(const std::string& targetFolder) {
+LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reason) {
     const std::string path = ToolbarLayoutPath(targetFolder);
     if (!platform::PathExists(path)) {
         return LayoutUpdate::Missing;
     }
+    const auto fail = [&](const std::string& file, const std::string& why) {
+        if (reason != nullptr) *reason = FileReason(targetFolder, file, why);
+        return LayoutUpdate::Failed;
+    };
     // The installer runs with administrator rights: a link must not carry the write elsewhere.
     if (!platform::StaysInside(targetFolder, path)) {
-        return LayoutUpdate::Failed;
+        return fail(path, "a link leads out of the target folder");
     }
     // Opened for update although the rewrite goes through another name: a read-only or locked
     // layout stays as it is, and nobody else opens it while the merge is worked out.
     platform::TextFile file;
+    platform::ClearLastError();
     if (!file.OpenForUpdate(path)) {
-        return LayoutUpdate::Failed;
+        return fail(path, SystemReason("cannot be opened"));
     }
     std::string former = ReadAllText(file);
     std::vector<std::string> lines = KeptLines(former);
@@ -166,14 +184,17 @@ LayoutUpdate UpdateLayoutFile(const std::string& targetFolder) {
     // The merged text goes whole under a name of our own and then takes the layout's place in
     // one step, so a run killed at any moment leaves either the old or the new layout.
     const std::string part = FreshPartName(path);
-    if (!WriteWholeFile(part, merged)) {
+    std::string why;
+    if (!WriteWholeFile(part, merged, why)) {
         platform::Unlink(part);
-        return LayoutUpdate::Failed;
+        return fail(part, why);
     }
     file.Close();  // Windows replaces no file that is still open
+    platform::ClearLastError();
     if (!platform::ReplaceFile(part, path)) {
+        why = SystemReason("cannot be replaced");
         platform::Unlink(part);
-        return LayoutUpdate::Failed;
+        return fail(path, why);
     }
     return LayoutUpdate::Rewritten;
 }

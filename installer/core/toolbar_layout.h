@@ -33,8 +33,9 @@ enum class LayoutUpdate {
 // missing; an untouched file stays byte for byte. The new content is written whole under a name
 // of its own beside the layout and then replaces it, so the layout is always either the former
 // or the new one. A layout whose name is a link, or whose folder leads out of the target folder
-// through one, is not touched.
-LayoutUpdate UpdateLayoutFile(const std::string& targetFolder);
+// through one, is not touched. On failure `reason` (when given) receives the file and why:
+// "TOOLBARS\BarInfo.txt: Access is denied.".
+LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reason = nullptr);
 
 // The same; true when the file could be opened and, if it needed a rewrite, was rewritten.
 bool UpdateToolbarLayout(const std::string& targetFolder);

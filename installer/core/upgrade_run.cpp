@@ -20,28 +20,38 @@ namespace moravel {
 
 namespace {
 
-// What the run will change, with the registry values and deletions as the later steps will read
-// them (the command file was read for the dialog's needs only).
-SavedGeneration PlanRunSaving(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder) {
+// The plan of the run, made once for the journal and the saving, before anything changes: the
+// registry values and deletions as the later steps will read them (the command file was read for
+// the dialog's needs only).
+UpgradePlan PlanRun(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder) {
     CommandFile planned = file;
     CommandFile later;
     if (ReadCommandFile(CommandFilePath(packageFolder), later, kRegistryReader | kDeletionReader)) {
         planned.registryEntries = later.registryEntries;
         planned.deletionBlocks = later.deletionBlocks;
     }
-    return PlanSaving(MakeUpgradePlan(planned, packageFolder, targetFolder));
+    return MakeUpgradePlan(planned, packageFolder, targetFolder);
+}
+
+// What the main copy could not write, with the system's reason, relative to the target folder.
+void NoteCopyFailures(const platform::Process& copy, const std::string& folderText, ActionFailures& failures) {
+    for (const platform::CopyFailure& failure : copy.CopyFailures()) {
+        if (failure.reason.empty() || failure.destination.compare(0, folderText.size(), folderText) != 0) continue;
+        failures.Add(RunStep::Copy, failure.destination.substr(folderText.size()), failure.reason);
+    }
 }
 
 // Starts the main copy and runs every step; false when the copy could not be started. Each step
 // reports its own failures and none of them stops the run.
-bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& folderText,
-                const std::string& targetFolder, bool savingWanted, UpgradeInteraction& interaction,
+bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const UpgradePlan& plan,
+                const std::string& folderText, const std::string& targetFolder, bool savingWanted,
+                UpgradeInteraction& interaction,
                 RunOutcome& outcome) {
     // What the run replaces is moved aside first, so that a failed copy can be undone.
     // (A Linux folder whose name holds a backslash is out of the file layer's reach: no saving.)
     const bool saving = savingWanted && platform::IsDirectory(targetFolder);
     SavedGeneration generation;
-    if (saving) generation = PlanRunSaving(packageFolder, file, targetFolder);
+    if (saving) generation = PlanSaving(plan);
     if (saving && !BeginSaving(generation)) {
         outcome.copyFailed = outcome.rolledBack = true;  // nothing changed
         return true;
@@ -53,13 +63,14 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
     }
     interaction.BeginBusy();
     outcome.copyFailed = !CopySucceeded(copy.Wait());
+    NoteCopyFailures(copy, folderText, outcome.failures);
     // The copy goes on past errors and may exit 0 with a file left behind: look at what arrived.
     outcome.copyDifferences = VerifyCopy(packageFolder + platform::PathSeparator() + "files", targetFolder);
     if (!outcome.copyDifferences.empty()) {
         outcome.copyFailed = true;
     }
 
-    if (InstallProtectedFiles(packageFolder, targetFolder).copyFailed) {
+    if (InstallProtectedFiles(packageFolder, targetFolder, outcome.failures.SinkFor(RunStep::Protected)).copyFailed) {
         outcome.copyFailed = true;
     }
     if (outcome.copyFailed && saving) {  // none of the later steps runs on a half-copied release
@@ -70,8 +81,10 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
     for (const std::string& name : generation.kept) {  // changed in place or deleted by later steps
         KeepBeforeChange(targetFolder, name);
     }
-    if (file.toolbarUpdate && UpdateLayoutFile(targetFolder) == LayoutUpdate::Failed) {
+    std::string toolbarReason;
+    if (file.toolbarUpdate && UpdateLayoutFile(targetFolder, &toolbarReason) == LayoutUpdate::Failed) {
         outcome.toolbarFailed = true;
+        outcome.failures.Add(RunStep::Toolbar, "", toolbarReason);
     }
     // The registry and deletion steps read the command file again; one that went away during the
     // run fails each of them.
@@ -81,15 +94,18 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
         ++outcome.otherFailures;
         interaction.ShowMessage(utf8Text, kind);
     };
-    if (!ApplyRegistryEntries(commandFilePath, targetFolder, countFailure)) {
+    if (!ApplyRegistryEntries(commandFilePath, targetFolder, countFailure, outcome.failures.SinkFor(RunStep::Registry))) {
         ++outcome.otherFailures;
     }
-    if (!ApplyDeletionList(commandFilePath, targetFolder, outcome.undeletedFiles)) {
+    if (!ApplyDeletionList(commandFilePath, targetFolder, outcome.undeletedFiles,
+                           outcome.failures.SinkFor(RunStep::Delete))) {
         ++outcome.otherFailures;
     }
     if (!file.installKeyPath.empty() &&
-        !SaveInstallFolder(file.installKeyPath, targetFolder,
-                           [&](std::string_view utf8Text, MessageKind kind) { interaction.ShowMessage(utf8Text, kind); })) {
+        !SaveInstallFolder(
+            file.installKeyPath, targetFolder,
+            [&](std::string_view utf8Text, MessageKind kind) { interaction.ShowMessage(utf8Text, kind); },
+            outcome.failures.SinkFor(RunStep::Remember))) {
         ++outcome.otherFailures;
     }
     if (saving) MarkDone(targetFolder);  // kept for undo
@@ -159,10 +175,12 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
         interaction.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
         return false;
     }
-    const UpgradePlan plan = BeginRunJournal(journal, file, packageFolder, targetFolder);
+    BeginRunJournal(journal, packageFolder, targetFolder);
+    // Only the journal and the saving need the plan (a run without either, as the bench's, skips it).
+    const UpgradePlan plan = journal != nullptr || saving ? PlanRun(packageFolder, file, targetFolder) : UpgradePlan{};
     RunOutcome outcome;
     outcome.otherFailures = failuresAtStart;
-    const bool ran = RunUpgrade(packageFolder, file, folderText, targetFolder, saving, interaction, outcome);
+    const bool ran = RunUpgrade(packageFolder, file, plan, folderText, targetFolder, saving, interaction, outcome);
     if (ran) {
         ShowEndMessage(outcome, file.endMessageOff, interaction);
         exitCode = outcome.Failed() ? kExitFailed : kExitDone;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "action_failures.h"
 #include "command_file.h"
 #include "copy_verification.h"
 #include "platform/exit_code.h"
@@ -47,6 +48,7 @@ struct RunOutcome {
     int otherFailures = 0;       // registry values, names skipped for a link, a command file gone
     bool rolledBack = false;     // a failed copy was undone: the target is as before the run
     std::vector<std::string> restoredNames;  // what the rollback put back or removed, relative to the target
+    ActionFailures failures;  // why each action that failed did, as its step reported it
 
     bool Failed() const;
 };

@@ -84,6 +84,8 @@ TEST(CopyVerification, NamesNestedFilesRelativeToTheTarget) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, std::string("a") + sep + "b" + sep + "deep.dat");
     EXPECT_EQ(found[0].reason, "size");
+    // The journal says how far off the copy is, not just that it is.
+    EXPECT_EQ(moravel::DifferenceText(found[0]), "size after the copy (4 bytes, expected 3)");
 }
 
 }  // namespace

@@ -93,8 +93,8 @@ case_journal_unwritable() {
     expect_file target/app.exe "new app"
 }
 
-# The journal judges each action by what the run left: a file that stayed, a layout that could
-# not be written, a registry value that was.
+# The journal gives each action's result: a file that stayed and a layout that could not be
+# written with the system's reason, a registry value that was written.
 case_journal_results() {
     local key="Software\\MoravelTests\\journal-$$-$RANDOM"
     command_file ":WIN32" ":VELM_TOOLBAR" ":REG_ENTRY" "HKEY_CURRENT_USER" "$key" "Path" "[TARGETDIR]bin" \
@@ -108,12 +108,17 @@ case_journal_results() {
     local log=$work/run.log
     run_silent 4 /silent "/dir=$(native "$target")" "/log=$(native "$log")"
     expect_journal_line "$log" "copy new app.exe: done"
-    expect_journal_line "$log" "delete old$(sep)locked.dll: failed: still there"
+    # The system's words for a read-only file: the C library's on Linux, FormatMessage's under Wine
+    # (in the prefix's language).
+    local denied='Permission denied'
+    if [ "$wine_mode" = 1 ]; then denied='(Access (is )?denied\.|アクセスが拒否されました。)'; fi
+    grep -Eq "^delete old.locked\.dll: failed: $denied\$" "$log" ||
+        fail "the journal does not give the system's reason for the file that stayed"
     expect_journal_line "$log" "delete old$(sep)gone.dll: done"
     expect_journal_line "$log" "delete missing missing.dll: skipped: nothing to delete"
     expect_journal_line "$log" "registry HKEY_CURRENT_USER\\$key Path = $(native "$target")$(sep)bin (new): done"
-    grep -q '^toolbar add .*: failed: the toolbar layout could not be updated$' "$log" ||
-        fail "the journal does not fail the toolbar lines"
+    grep -Eq "^toolbar add .*: failed: TOOLBARS.BarInfo\.txt: $denied\$" "$log" ||
+        fail "the journal does not fail the toolbar lines with the layout and the system's reason"
     expect_journal_line "$log" "message error エラー： ツールバー設定ファイルを更新できませんでした"
     expect_journal_line "$log" "outcome failed, exit code 4"
 }

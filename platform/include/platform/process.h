@@ -1,6 +1,7 @@
 #pragma once
 // Starting a command line hidden and waiting for it; the system's copy command.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,6 +11,12 @@ struct SystemCopy {
     std::string source;             // a file, or a folder with a name pattern ("D:\Pkg\files\*.*")
     std::string destinationFolder;  // the folder the files go into, with or without a trailing separator
     std::string switches;           // "/e/c/q/y/r"
+};
+
+// A file or folder that a copy could not write, and the system's reason (empty when none was given).
+struct CopyFailure {
+    std::string destination;
+    std::string reason;
 };
 
 // The command line the system's xcopy is started with on Windows:
@@ -37,9 +44,14 @@ public:
     // Waits without a time limit and closes the handles; returns the exit code (-1 when unknown).
     int Wait();
 
+    // After Wait: what the copy could not write, with the system's reason. Only the layer's own
+    // engine (Linux) tells; the system's xcopy runs hidden and says nothing.
+    const std::vector<CopyFailure>& CopyFailures() const { return copyFailures_; }
+
 private:
     struct Impl;
     Impl* impl_ = nullptr;
+    std::vector<CopyFailure> copyFailures_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "common/wildcard.h"
 #include "common/xcopy_files.h"
+#include "platform/system_error.h"
 
 namespace platform::xcopy {
 namespace {
@@ -76,8 +77,9 @@ public:
         }
 
         levels_.push_back(Level{destination, false});
+        ClearLastError();
         if ((!copied.empty() || request_.emptyFolders) && !MakePendingLevels()) {
-            Fail("Unable to create directory - " + destination);
+            Fail("Unable to create directory - " + destination, destination);
         } else {
             for (const files::Entry* entry : copied) {
                 if (stopped_) break;
@@ -94,26 +96,30 @@ public:
     // Copies one file or link to `target`.
     void CopyEntry(const std::string& source, const std::string& target, Kind kind) {
         ++matched_;
+        ClearLastError();  // what fails below says why, unless the walk itself refuses
         const Kind existing = files::KindOf(target);
         if (existing == Kind::kFile && !request_.overwriteReadOnly && files::IsReadOnly(target)) {
-            Fail("Access denied - " + target);
+            Fail("Access denied - " + target, target);
             return;
         }
         // Nothing is written through a link: the link goes, the copy takes its place.
         const bool replace = existing == Kind::kLink || (kind == Kind::kLink && existing == Kind::kFile);
         if (replace && !files::RemoveFileOrLink(target)) {
-            Fail("Unable to replace - " + target);
+            Fail("Unable to replace - " + target, target);
             return;
         }
         if (kind == Kind::kLink ? !files::CopyLink(source, target) : !files::CopyFile(source, target)) {
-            Fail("Unable to copy - " + source);
+            Fail("Unable to copy - " + source, target);
             return;
         }
         ++copied_;
         if (!request_.quiet) reporter_.Copied(source);
     }
 
-    void Fail(const std::string& message) {
+    // `destination`: what could not be written. The system's reason is taken first, before
+    // anything else may overwrite it.
+    void Fail(const std::string& message, const std::string& destination) {
+        reporter_.Failed(destination, LastErrorText());
         ++failed_;
         reporter_.Error(message);
         if (!request_.continueOnError) stopped_ = true;
@@ -202,8 +208,9 @@ int Run(const Request& request, Reporter& reporter) {
         const std::string target = destinationFile.empty() ? files::Join(destinationFolder, pattern) : destinationFile;
         if (files::SameFile(request.source, target)) return Refuse(reporter, "File cannot be copied onto itself");
         // Only the named file; the folders it goes into are created when missing.
+        ClearLastError();
         if (!CreateFolderPath(destinationFolder)) {
-            copy.Fail("Unable to create directory - " + destinationFolder);
+            copy.Fail("Unable to create directory - " + destinationFolder, destinationFolder);
         } else {
             copy.CopyEntry(request.source, target, files::KindOf(request.source));
         }

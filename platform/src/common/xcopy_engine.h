@@ -33,6 +33,9 @@ public:
     virtual ~Reporter() = default;
     virtual void Copied(const std::string& /*source*/) {}
     virtual void Error(const std::string& /*message*/) {}
+    // A file or folder of the destination that could not be written, with the system's reason
+    // (empty when the system gave none, such as for a read-only file without /r).
+    virtual void Failed(const std::string& /*destination*/, const std::string& /*reason*/) {}
     virtual void Done(std::size_t /*filesCopied*/) {}
 };
 

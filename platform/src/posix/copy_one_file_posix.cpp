@@ -78,7 +78,11 @@ bool CopyNativeFile(const std::string& from, const std::string& target, const Co
     // Without blocking: a pipe nobody writes to must not hold the copy; only plain files are copied.
     FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat sourceInfo;
-    if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) return false;
+    if (source.get() < 0 || fstat(source.get(), &sourceInfo) != 0) return false;
+    if (!S_ISREG(sourceInfo.st_mode)) {
+        errno = EINVAL;  // no system call failed: say why for the caller's record
+        return false;
+    }
 
     // Not O_TRUNC: the target is emptied only once it is known not to be the source itself.
     const mode_t newMode = options.keepReadOnly ? sourceInfo.st_mode & 0777 : (sourceInfo.st_mode & 0777) | S_IWUSR;
@@ -96,7 +100,10 @@ bool CopyNativeFile(const std::string& from, const std::string& target, const Co
     FileDescriptor destination(fd);
     struct stat targetInfo;
     if (destination.get() < 0 || fstat(destination.get(), &targetInfo) != 0) return false;
-    if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) return false;
+    if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
+        errno = EINVAL;
+        return false;
+    }
     if (targetInfo.st_size > 0 && ftruncate(destination.get(), 0) != 0) return false;
 
     // The target is read-only afterwards exactly when the source is and its mark is kept.

@@ -31,8 +31,12 @@ bool IsDirectory(const std::string& path) {
 bool Unlink(const std::string& path) {
     const std::string native = NativePath(path);
     struct stat info;
-    if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    if (!S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0) return false;
+    if (lstat(native.c_str(), &info) != 0) return false;
+    // Refused as _unlink refuses them, with the same errno.
+    if (S_ISDIR(info.st_mode) || (!S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0)) {
+        errno = EACCES;
+        return false;
+    }
     return unlink(native.c_str()) == 0;
 }
 

@@ -106,7 +106,19 @@ int Process::Wait() {
     if (impl_ == nullptr) return -1;
     int exitCode = impl_->exitCode;
     if (impl_->copy) {
-        xcopy::Reporter hidden;
+        // Hidden: nothing is printed, but what could not be written is kept with its reason.
+        class Collector : public xcopy::Reporter {
+        public:
+            explicit Collector(std::vector<CopyFailure>& failures) : failures_(failures) {}
+            void Failed(const std::string& destination, const std::string& reason) override {
+                failures_.push_back({destination, reason});
+            }
+
+        private:
+            std::vector<CopyFailure>& failures_;
+        };
+        copyFailures_.clear();
+        Collector hidden(copyFailures_);
         exitCode = xcopy::Run(impl_->request, hidden);
     }
     if (impl_->pid > 0) {

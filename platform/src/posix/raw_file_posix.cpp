@@ -45,12 +45,22 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
     const bool writable = mode != RawOpenMode::Read;
     // The owner's permission bits decide, root included: a file without the owner's read bit is
     // unreadable and one without the write bit read-only for everyone.
-    const bool refused = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & S_IRUSR) == 0 ||
-                         (writable && (info.st_mode & S_IWUSR) == 0);
+    int refusal = 0;  // the errno a refusal leaves, as a failed open would
+    if (fstat(fd, &info) != 0) {
+        refusal = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        refusal = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else if ((info.st_mode & S_IRUSR) == 0 || (writable && (info.st_mode & S_IWUSR) == 0)) {
+        refusal = EACCES;
+    }
+    const bool refused = refusal != 0;
+    if (refused) errno = refusal;
     // Empty the file only once it is ours.
     if (refused || !LockExclusively(fd, writable) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
         (mode == RawOpenMode::Write && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
+        const int error = errno;  // the caller's record says why, not the close
         close(fd);
+        errno = error;
         return kInvalidRawFile;
     }
     return fd;

@@ -229,8 +229,11 @@ bool CanWrite(RootKey root) {
     struct stat info;
     if (stat(path.c_str(), &info) == 0) {
         // As everywhere in the layer, no owner write bit means read-only, even for root.
-        return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) != 0 && access(path.c_str(), W_OK) == 0 &&
-               access(ParentFolder(path).c_str(), W_OK | X_OK) == 0;
+        if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EACCES;  // the reason a failed write would give
+            return false;
+        }
+        return access(path.c_str(), W_OK) == 0 && access(ParentFolder(path).c_str(), W_OK | X_OK) == 0;
     }
     if (errno != ENOENT) return false;
     // The nearest folder that exists must let us create what is missing below it.
@@ -239,7 +242,11 @@ bool CanWrite(RootKey root) {
         if (errno != ENOENT || folder == "/" || folder == ".") return false;
         folder = ParentFolder(folder);
     }
-    return S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 HeldRoot::HeldRoot(RootKey root) : root_(root), hive_(RootKeyName(root)) {}

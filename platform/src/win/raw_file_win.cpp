@@ -26,20 +26,25 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
         // Windows refuses to write a read-only file; say so here too, where the file system
         // would let an administrator through.
         const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            SetLastError(ERROR_ACCESS_DENIED);  // what CreateFile says to a read-only file
             return kInvalidRawFile;
+        }
     }
     HANDLE handle = CreateFileA(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return kInvalidRawFile;
     // Only a file on a disk: a device name (NUL, CON, COM1, ...), a pipe or a console is refused.
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
+        SetLastError(ERROR_INVALID_FUNCTION);
         return kInvalidRawFile;
     }
     const RawFile file = reinterpret_cast<RawFile>(handle);
     // Emptied only now that nobody else can have it open.
     if (mode == RawOpenMode::Write && !RawTruncate(file)) {
+        const DWORD error = GetLastError();  // the caller says why, not the close
         CloseHandle(handle);
+        SetLastError(error);
         return kInvalidRawFile;
     }
     return file;

@@ -32,6 +32,12 @@ HKEY RootHandle(RootKey root) {
 
 const char* SubKey(const std::string& path) { return path.empty() ? nullptr : path.c_str(); }
 
+bool Succeeded(LONG result) {
+    if (result == ERROR_SUCCESS) return true;
+    SetLastError(static_cast<DWORD>(result));
+    return false;
+}
+
 }  // namespace
 
 RegistryKey::~RegistryKey() {
@@ -43,7 +49,9 @@ bool RegistryKey::Open(RootKey root, const std::string& path) {
     Close();
     if (impl_ == nullptr) impl_ = new Impl;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(RootHandle(root), SubKey(path), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+    // Reg* calls return their error instead of setting it: kept as the thread's last error, so
+    // that a caller can say why.
+    if (!Succeeded(RegOpenKeyExA(RootHandle(root), SubKey(path), 0, KEY_ALL_ACCESS, &key))) return false;
     impl_->key = key;
     return true;
 }
@@ -54,8 +62,8 @@ bool RegistryKey::Create(RootKey root, const std::string& path) {
     char noClass[] = "";
     HKEY key = nullptr;
     DWORD disposition = 0;
-    if (RegCreateKeyExA(RootHandle(root), path.c_str(), 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        &disposition) != ERROR_SUCCESS)
+    if (!Succeeded(RegCreateKeyExA(RootHandle(root), path.c_str(), 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                   &disposition)))
         return false;
     impl_->key = key;
     return true;
@@ -92,8 +100,8 @@ bool RegistryKey::QueryValue(const std::string& name, std::string& data) {
 
 bool RegistryKey::SetString(const std::string& name, const std::string& text) {
     if (impl_ == nullptr || impl_->key == nullptr) return false;
-    return RegSetValueExA(impl_->key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                          static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+    return Succeeded(RegSetValueExA(impl_->key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                    static_cast<DWORD>(text.size() + 1)));
 }
 
 bool RegistryKey::DeleteValue(const std::string& name) {

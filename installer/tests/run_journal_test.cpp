@@ -1,0 +1,160 @@
+// Whole runs of the upgrade with a journal: each action that fails is recorded with the reason
+// the system gave its step, not a judgement made afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command_file.h"
+#include "journal.h"
+#include "package_fixture.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "platform/system_error.h"
+#include "registry_entries.h"
+#include "upgrade_run.h"
+
+namespace {
+
+using namespace moravel;
+
+class Silent : public UpgradeInteraction {
+public:
+    void ShowMessage(std::string_view, MessageKind) override {}
+    void BeginBusy() override {}
+    void EndBusy() override {}
+};
+
+const bool kLinux = platform::PathSeparator() == '/';
+const std::string sep(1, platform::PathSeparator());
+
+// What the system says to a write on a read-only file.
+std::string AccessDenied() {
+    constexpr long kWindowsAccessDenied = 5;  // ERROR_ACCESS_DENIED
+    return kLinux ? std::string("Permission denied") : platform::ErrorText(kWindowsAccessDenied);
+}
+
+class RunJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseMoravelRegistryStore();
+#ifndef _WIN32
+        setenv("MORAVEL_REGISTRY_DIR", scratch.At("registry").c_str(), 1);
+        setenv("XDG_STATE_HOME", scratch.At("state").c_str(), 1);
+#endif
+        scratch.Write("pkg/files/app.exe", "new app");
+        scratch.Write("target/app.exe", "old app");
+    }
+
+    void WriteCommandFile(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        scratch.Write("pkg/command.mrv", text);
+    }
+
+    // Runs the upgrade with a command file of `lines` (replaced by `laterLines`, when given, once
+    // the package was opened); the journal's text.
+    std::string Run(const std::vector<std::string>& lines, const std::vector<std::string>& laterLines = {}) {
+        WriteCommandFile(lines);
+        CommandFile file;
+        EXPECT_TRUE(ReadCommandFile(CommandFilePath(scratch.At("pkg")), file, kMainReader));
+        if (!laterLines.empty()) WriteCommandFile(laterLines);
+        Journal journal(scratch.At("run.log"));
+        Silent interaction;
+        exitCode = -1;
+        EXPECT_TRUE(StartUpgrade(scratch.At("pkg"), file, scratch.At("target"), 0, interaction, exitCode, &journal));
+        return scratch.Read("run.log");
+    }
+
+    static bool HasLine(const std::string& journal, const std::string& line) {
+        return journal.find("\n" + line + "\n") != std::string::npos;
+    }
+
+    moravel_test::ScratchFolder scratch;
+    int exitCode = -1;
+};
+
+// A read-only file of the deletion list, and a read-only toolbar layout: their lines end with the
+// system's words; what succeeded around them says done.
+TEST_F(RunJournalTest, ALaterStepThatFailsGivesTheSystemsReason) {
+    scratch.Write("target/old.dll", "old");
+    scratch.Write("target/gone.dll", "gone");
+    ASSERT_TRUE(platform::SetReadOnly(scratch.At("target/old.dll"), true));
+    scratch.Write("target/TOOLBARS/BarInfo.txt", "Curve = 48, 15, Curve.bmp\r\n");
+    ASSERT_TRUE(platform::SetReadOnly(scratch.At("target/TOOLBARS/BarInfo.txt"), true));
+    const std::string journal = Run({":WIN32", ":VELM_TOOLBAR", ":DEL_START", "old.dll", "gone.dll", ":DEL_END"});
+    EXPECT_TRUE(HasLine(journal, "delete old.dll: failed: " + AccessDenied())) << journal;
+    EXPECT_TRUE(HasLine(journal, "delete gone.dll: done")) << journal;
+    EXPECT_TRUE(HasLine(journal, "copy replace app.exe: done")) << journal;
+    const std::string layoutFailed = ": failed: TOOLBARS" + sep + "BarInfo.txt: " + AccessDenied() + "\n";
+    EXPECT_NE(journal.find("\ntoolbar add "), std::string::npos) << journal;
+    EXPECT_NE(journal.find(layoutFailed), std::string::npos) << journal;
+    EXPECT_EQ(exitCode, kExitFailed);
+}
+
+// A protected file whose folder cannot be made (a file stands there): the copy's reason, and the
+// run is put back.
+TEST_F(RunJournalTest, AProtectedFileThatCannotBeCopiedGivesTheCopysReason) {
+    scratch.Write("pkg/NoUpdateFiles/blocked/x.ini", "x");
+    scratch.Write("target/blocked", "a file, not a folder");
+    const std::string journal = Run({":WIN32"});
+    // Linux: the layer's own copy says what mkdir said. Windows' xcopy says nothing: the check
+    // afterwards describes what is there.
+    const std::string reason = kLinux ? "File exists" : "missing after the copy";
+    EXPECT_TRUE(HasLine(journal, "protected install blocked" + sep + "x.ini: failed: " + reason + ", put back"))
+        << journal;
+    EXPECT_TRUE(HasLine(journal, "copy replace app.exe: put back: the copy failed")) << journal;
+    EXPECT_EQ(scratch.Read("target/app.exe"), "old app");
+    EXPECT_EQ(exitCode, kExitFailed);
+}
+
+// A folder stands where the package has a file: the copy fails on it (a folder is never moved
+// aside to make room) and the run is put back.
+TEST_F(RunJournalTest, AFileTheCopyCannotWriteGivesTheCopysReason) {
+    std::filesystem::remove(scratch.At("target/app.exe"));
+    scratch.Write("target/app.exe/user.ini", "the user's");
+    const std::string journal = Run({":WIN32"});
+    // Linux: the layer's own copy says what the system said; Windows' xcopy says nothing.
+    const std::string reason = kLinux ? "Is a directory" : "not a file after the copy";
+    EXPECT_TRUE(HasLine(journal, "copy replace app.exe: failed: " + reason + ", put back")) << journal;
+    EXPECT_EQ(scratch.Read("target/app.exe/user.ini"), "the user's");
+    EXPECT_EQ(exitCode, kExitFailed);
+}
+
+// The command file changes between the opening and Start: the journal lists what the run does
+// (the main keywords as opened, the registry and deletion blocks as the steps read them), not a
+// plan of its own.
+TEST_F(RunJournalTest, TheJournalListsThePlanTheRunCarriesOut) {
+    scratch.Write("target/TOOLBARS/BarInfo.txt", "Curve = 48, 15, Curve.bmp\r\n");
+    scratch.Write("target/old.dll", "old");
+    const std::string journal = Run({":WIN32"}, {":WIN32", ":VELM_TOOLBAR", ":DEL_START", "old.dll", ":DEL_END"});
+    EXPECT_EQ(journal.find("\ntoolbar add "), std::string::npos) << journal;
+    EXPECT_EQ(scratch.Read("target/TOOLBARS/BarInfo.txt"), "Curve = 48, 15, Curve.bmp\r\n");
+    EXPECT_TRUE(HasLine(journal, "delete old.dll: done")) << journal;
+    EXPECT_FALSE(scratch.Exists("target/old.dll"));
+    EXPECT_EQ(exitCode, kExitDone);
+}
+
+#ifndef _WIN32
+// The registry store cannot be reached (a file stands where its folder would be): each value and
+// the remembered folder say why. (Windows' registry is the system's own: nothing to block there.)
+TEST_F(RunJournalTest, RegistryValuesThatCannotBeWrittenGiveTheSystemsReason) {
+    scratch.Write("blocker", "a file");
+    setenv("MORAVEL_REGISTRY_DIR", scratch.At("blocker/registry").c_str(), 1);
+    const std::string journal =
+        Run({":WIN32", ":DIR", "Software\\RunJournal", ":REG_ENTRY", "HKEY_CURRENT_USER", "Software\\RunJournal",
+             "Path", "[TARGETDIR]bin"});
+    const std::string folder = scratch.At("target") + "/";
+    EXPECT_TRUE(HasLine(journal, "registry HKEY_CURRENT_USER\\Software\\RunJournal Path = " + folder +
+                                     "bin (new): failed: Not a directory"))
+        << journal;
+    EXPECT_TRUE(HasLine(journal, "remember HKEY_CURRENT_USER\\Software\\RunJournal DIR = " + folder +
+                                     ": failed: Not a directory"))
+        << journal;
+    EXPECT_EQ(exitCode, kExitFailed);
+}
+#endif
+
+}  // namespace
