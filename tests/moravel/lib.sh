@@ -88,11 +88,6 @@ run_silent() {
     moravel_run "$expected" "$work/script.txt" "$@"
 }
 
-# Every file and folder below $work/DIR with its bytes, to compare two trees.
-tree_of() {
-    (cd "$work/$1" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec sha1sum {} + | sort -k2)
-}
-
 # expect_journal_line FILE LINE: a whole line of a journal (found below $work).
 expect_journal_line() {
     if [ ! -f "$1" ]; then fail "no journal $1"; return; fi
@@ -176,15 +171,28 @@ expect_registry_value() { # KEY NAME VALUE
     [ "$got" = "$3" ] || fail "registry value $2 under $1 holds '$got', expected '$3'"
 }
 
-# tree_state DIR: every name below DIR with its type, size, mode, write time and link text, and
-# the checksum of every file: what an upgrade that was put back must leave exactly as it was.
-# (The change time is left out: no program can set it back. Windows keeps times to 100 ns.)
+# tree_state DIR [MODE]: every name below DIR and the checksum of every file, relative to DIR.
+#   exact (default): with type, size, mode, write time and link text: what an upgrade that was put
+#     back must leave exactly as it was. (The change time is left out: no program can set it back.
+#     Windows keeps times to 100 ns.)
+#   content: names, types and checksums only: two trees made by different runs.
+#   untouched: exact plus the change time, the harness's own files left out: what a run that must
+#     change nothing (a preview) leaves.
 tree_state() {
-    local digits=10
+    local dir=$1 mode=${2:-exact} digits=10 format='%p %y %s %m %T@ %l\n'
     [ "$wine_mode" = 1 ] && digits=7
-    (cd "$1" && {
-        find . -printf '%p %y %s %m %T@ %l\n' | sed -E "s/ ([0-9]+\.[0-9]{$digits})[0-9]* / \1 /" | sort
-        find . -type f -print0 | sort -z | xargs -0 -r sha1sum
+    local harness=(-false) depth=()
+    case $mode in
+        content) format='%p %y\n' ;;
+        untouched)
+            format='%p %y %s %m %T@ %C@ %l\n' depth=(-mindepth 1)  # the case folder itself takes the harness's files
+            harness=(-name out.txt -o -name out.raw -o -name err.txt -o -name script.txt -o -name 'snap.*'
+                     -o -name preview.txt -o -name before) ;;
+    esac
+    (cd "$dir" && {
+        find . "${depth[@]}" \( "${harness[@]}" \) -prune -o -printf "$format" |
+            sed -E "s/ ([0-9]+\.[0-9]{$digits})[0-9]* / \1 /g" | sort
+        find . \( "${harness[@]}" \) -prune -o -type f -print0 | sort -z | xargs -0 -r sha1sum
     })
 }
 # expect_same_tree BEFORE DIR: DIR is as the tree_state output in the file BEFORE recorded it.

@@ -1,16 +1,9 @@
 # Moravel's preview end to end: what it prints, that it changes nothing, and that the real run
 # then does exactly what it printed. Helpers first, then the cases.
 
-# snapshot FILE: every name below the case folder (the registry store included) with its type,
-# size, mode, times and link text, and the checksum of every file; the harness's own files left out.
-snapshot() {
-    (cd "$work" && {
-        find . -mindepth 1 \( -name out.txt -o -name out.raw -o -name err.txt -o -name script.txt -o -name 'snap.*' \
-            -o -name preview.txt -o -name before \) -prune -o -printf '%p %y %s %m %T@ %C@ %l\n' | sort
-        find . \( -name 'snap.*' -o -name before -o -name 'out.*' -o -name err.txt -o -name script.txt \
-            -o -name preview.txt \) -prune -o -type f -print0 | sort -z | xargs -0 -r sha1sum
-    }) >"$1"
-}
+# snapshot FILE: the case folder (package, target, registry store) as a run that changes nothing
+# must leave it.
+snapshot() { tree_state "$work" untouched >"$1"; }
 
 # preview_changes_nothing ARGS...: the preview with ARGS exits 0 and leaves every byte, time and
 # name of the case folder (package, target, registry store) as it was.

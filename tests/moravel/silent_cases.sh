@@ -18,7 +18,7 @@ case_silent_like_dialog() {
 
     run_silent 0 /silent "/dir=$(native "$work/target2")" "/log=$(native "$work/silent.log")"
     expect_transcript "終了しました"
-    diff -u <(tree_of target) <(tree_of target2) || fail "the silent run left another tree than the dialog"
+    diff -u <(tree_state "$work/target" content) <(tree_state "$work/target2" content) || fail "the silent run left another tree than the dialog"
     expect_registry_value "$key" Path "$(native "$work/target2")$(sep)bin"
     expect_registry_value "$key" DIR "$(native "$work/target2")$(sep)"
     expect_journal_line "$work/silent.log" "target $(native "$work/target2")"
