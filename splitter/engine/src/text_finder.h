@@ -33,8 +33,8 @@ private:
     // The bytes that follow the first byte in the codes; all 256 when a code is one byte long.
     bool second_[256] = {};
     // The same bytes as a list, when there are at most two of them (M98 and M30: '9' and '3'):
-    // then the first two bytes are looked for together, which passes over the many first bytes
-    // that begin no code (every M03 and M08) without stopping.
+    // then, where the processor has SSE2, the first two bytes are looked for together, which
+    // passes over the many first bytes that begin no code (every M03 and M08) without stopping.
     char pairSeconds_[2] = {};
     std::uint8_t pairSecondCount_ = 0;
     bool pairScan_ = true;
