@@ -8,6 +8,9 @@
 
 #include "platform/text_digest.h"
 
+#define XXH_INLINE_ALL
+#include "xxhash.h"
+
 namespace platform {
 namespace {
 
@@ -31,6 +34,26 @@ TEST(TextDigestTest, PiecesOfAnySizeGiveTheDigestOfTheWhole) {
             at += n;
         }
         EXPECT_EQ(digest.Finish(), Whole(whole)) << size << " bytes";
+    }
+}
+
+// The digest is XXH3-128 whichever code the processor runs (the AVX2 one where it has it): the
+// library's one-shot baseline function gives the same for short texts, for those that fill its
+// stripes and blocks, and for long ones.
+TEST(TextDigestTest, IsTheLibrarysXxh3Of128Bits) {
+    std::mt19937 random(11);
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += static_cast<char>(random());
+    for (const std::size_t size : {0, 1, 16, 129, 240, 241, 1024, 1025, 65536, 300000}) {
+        const std::string whole = text.substr(0, size);
+        TextDigest digest;
+        for (std::size_t at = 0; at < whole.size();) {
+            const std::size_t n = std::min<std::size_t>(random() % 5000, whole.size() - at);
+            digest.Add(std::string_view(whole).substr(at, n));
+            at += n;
+        }
+        const XXH128_hash_t expected = XXH3_128bits(whole.data(), whole.size());
+        EXPECT_EQ(digest.Finish(), (Digest{expected.low64, expected.high64})) << size;
     }
 }
 

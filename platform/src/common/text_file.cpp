@@ -9,67 +9,22 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "crlf_scan.h"
 #include "raw_file.h"
 
 namespace platform {
 
+using internal::FirstToConvert;
+using internal::kCtrlZ;
 using internal::RawFile;
 using internal::RawOpenMode;
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
-
 // Bytes of `data` before the first `c`, at most `size`.
 std::size_t RunLength(const char* data, std::size_t size, char c) {
     const void* found = std::memchr(data, c, size);
     return found == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(found) - data);
-}
-
-bool NeedsConversion(const char* data, std::size_t at) {
-    return data[at] == kCtrlZ || (data[at] == '\n' && data[at - 1] != '\r');
-}
-
-// Index of the first byte of `data` that reading with CR LF line ends cannot pass on as it is: a
-// Ctrl-Z, or a LF without CR before it (`before` is the byte in front of data[0]). `size` when
-// there is none. Most of the input is tested 32 bytes at a time.
-std::size_t FirstToConvert(const char* data, std::size_t size, char before) {
-    if (size == 0) return 0;
-    if (data[0] == kCtrlZ || (data[0] == '\n' && before != '\r')) return 0;
-    std::size_t i = 1;
-#if defined(__SSE2__)
-    // 32 bytes at a time, each compared with the byte in front of it.
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-    const auto hits = [&](std::size_t at) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
-        const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(before, carriageReturn), _mm_cmpeq_epi8(here, lineFeed));
-        return _mm_or_si128(lone, _mm_cmpeq_epi8(here, ctrlZ));
-    };
-    for (; i + 32 <= size; i += 32) {
-        if (_mm_movemask_epi8(_mm_or_si128(hits(i), hits(i + 16))) != 0) break;
-    }
-#else
-    // Word-sized chunks, in a loop the compiler may vectorise.
-    constexpr std::size_t kChunk = 32;
-    for (; i + kChunk <= size; i += kChunk) {
-        unsigned char hit = 0;
-        for (std::size_t j = i; j < i + kChunk; ++j) {
-            hit |= static_cast<unsigned char>((data[j] == kCtrlZ) | ((data[j] == '\n') & (data[j - 1] != '\r')));
-        }
-        if (hit != 0) break;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (NeedsConversion(data, i)) return i;
-    }
-    return size;
 }
 
 }  // namespace
@@ -188,6 +143,8 @@ struct TextFile::Impl {
             }
             const std::size_t length = static_cast<std::size_t>(got);
             filePosition += length;
+            // A short read is the end of the file: no further read to be told so.
+            if (length < size) endOfFile = true;
             count = FirstToConvert(out, length, lastTaken);
             if (count > 0) lastTaken = out[count - 1];
             if (count == length) return count;

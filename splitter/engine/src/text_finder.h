@@ -2,6 +2,7 @@
 // Searches in the split buffer that remember their last answer, so that asking again from a later
 // position costs nothing until that answer has been passed. Forget() when the buffer moves.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,17 @@ public:
 
 private:
     bool MatchesAt(const char* text, std::size_t at, std::size_t end) const;
+    std::size_t NextCandidate(const char* text, std::size_t at, std::size_t end) const;
 
     std::vector<std::string> codes_;
     // The bytes that follow the first byte in the codes; all 256 when a code is one byte long.
     bool second_[256] = {};
+    // The same bytes as a list, when there are at most two of them (M98 and M30: '9' and '3'):
+    // then, where the processor has SSE2, the first two bytes are looked for together, which
+    // passes over the many first bytes that begin no code (every M03 and M08) without stopping.
+    char pairSeconds_[2] = {};
+    std::uint8_t pairSecondCount_ = 0;
+    bool pairScan_ = true;
     bool known_ = false;
     std::size_t askedFrom_ = 0;
     std::size_t answer_ = kNotFound;
