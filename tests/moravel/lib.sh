@@ -29,6 +29,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The program's own state folder (journals, a killed run's note): the case's under Linux, the
+# test prefix's %LOCALAPPDATA%\Moravel under Wine.
+state_folder() {
+    if [ "$wine_mode" = 1 ]; then
+        local local_data
+        local_data=$(find "$MT_WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name 'Local' -path '*AppData*' | head -1)
+        [ -n "$local_data" ] || { echo "no local application data folder in the prefix" >&2; return 1; }
+        printf '%s/Moravel\n' "$local_data"
+    else
+        printf '%s/moravel\n' "$XDG_STATE_HOME"
+    fi
+}
+
 # The path as the program sees it (under Wine through drive Z:, the root of the file system).
 native() {
     if [ "$wine_mode" = 1 ]; then printf 'Z:%s\n' "${1//\//\\}"; else printf '%s\n' "$1"; fi

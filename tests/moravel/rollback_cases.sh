@@ -126,12 +126,14 @@ fresh_rollback_target() {
 expect_put_back_at_next_start() {
     [ -f "$work/target.moravel-saved/state.txt" ] || fail "$1: no saved state left by the killed run"
     command_file ":X64"
-    rm -rf "$XDG_STATE_HOME/moravel/logs"
+    local logs
+    logs=$(state_folder)/logs
+    rm -rf "$logs"
     run_moravel 1 <<<""
     expect_transcript "$T_OPEN" 'dialog 102 end 2'  # the script ran out: nothing else was shown
     expect_same_tree "$work/before" "$target"
-    grep -Fxq "recovered $target: a run killed before it ended was put back as before it" \
-        "$XDG_STATE_HOME"/moravel/logs/*.log || fail "$1: no journal says the run was put back"
+    grep -Fxq "recovered $(native "$target"): a run killed before it ended was put back as before it" \
+        "$logs"/*.log || fail "$1: no journal says the run was put back"
     expect_registry_as_before
     expect_registry_value "$reg_key" DIR ""  # the run's folder is not remembered
     expect_no_registry_key "$reg_key\\Made"
@@ -154,6 +156,16 @@ case_killed_runs() {
         killed_start "$point" 137
         expect_put_back_at_next_start "$point"
     done
+}
+
+# Under Wine: the stand-in copy program ends Moravel once the copy is done (XCOPY_END_CALLER), as
+# a kill or a power loss would while it waits for the copy; the next start puts the target back.
+case_killed_after_copy_windows() {
+    [ "$wine_mode" = 1 ] || skip "the stand-in copy program runs only under Wine"
+    seed_registry_value
+    fresh_rollback_target
+    XCOPY_END_CALLER=1 pick_target_and_start 137
+    expect_put_back_at_next_start "after the copy"
 }
 
 # A rollback of a failed copy killed after it put back its first file, and a start killed after

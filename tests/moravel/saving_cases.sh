@@ -76,9 +76,8 @@ case_saving_drive_root() {
     fi
     # The prefix is shared by every Wine test: the letter and the folder go whatever happens.
     local state
-    state=$(find "$MT_WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name 'Local' -path '*AppData*' | head -1)
-    [ -n "$state" ] || skip "no local application data folder in the prefix"
-    ROOT_GENERATION=$state/Moravel/root.moravel-saved
+    state=$(state_folder) || skip "no local application data folder in the prefix"
+    ROOT_GENERATION=$state/root.moravel-saved
     local generation=$ROOT_GENERATION
     [ ! -e "$generation" ] || fail "a drive root's generation is there before the case"
     trap 'rm -f "$DRIVE_LINK"; chmod -R u+w "$DRIVE_FOLDER"; rm -rf "$DRIVE_FOLDER" "$ROOT_GENERATION"; cleanup' EXIT
