@@ -1,8 +1,11 @@
 #include "package_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "registry_entries.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,14 @@ bool ScratchFolder::Exists(const std::string& relative) const {
 std::string ScratchFolder::Read(const std::string& relative) const {
     std::ifstream in(fs::path(At(relative)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void KeepMoravelStateIn(const ScratchFolder& scratch) {
+    moravel::UseMoravelRegistryStore();
+#ifndef _WIN32
+    setenv("MORAVEL_REGISTRY_DIR", scratch.At("registry").c_str(), 1);
+    setenv("XDG_STATE_HOME", scratch.At("state").c_str(), 1);
+#endif
 }
 
 }  // namespace moravel_test

@@ -21,4 +21,8 @@ public:
     std::string Read(const std::string& relative) const;
 };
 
+// Moravel's registry store and its state folder (journals, a killed run's note) inside `scratch`
+// for a test of whole runs. Linux only: on Windows the system's registry and profile stay.
+void KeepMoravelStateIn(const ScratchFolder& scratch);
+
 }  // namespace moravel_test

@@ -39,11 +39,7 @@ std::string AccessDenied() {
 class RunJournalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseMoravelRegistryStore();
-#ifndef _WIN32
-        setenv("MORAVEL_REGISTRY_DIR", scratch.At("registry").c_str(), 1);
-        setenv("XDG_STATE_HOME", scratch.At("state").c_str(), 1);
-#endif
+        moravel_test::KeepMoravelStateIn(scratch);
         scratch.Write("pkg/files/app.exe", "new app");
         scratch.Write("target/app.exe", "old app");
     }

@@ -21,11 +21,7 @@ using namespace moravel;
 class SavedGenerationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseMoravelRegistryStore();
-#ifndef _WIN32
-        setenv("MORAVEL_REGISTRY_DIR", scratch.At("registry").c_str(), 1);
-        setenv("XDG_STATE_HOME", scratch.At("state").c_str(), 1);
-#endif
+        moravel_test::KeepMoravelStateIn(scratch);
         keyPath = "Software\\MoravelTests\\generation-" + std::to_string(std::random_device{}());
     }
 
