@@ -40,6 +40,19 @@ expect_registry_as_before() {
     expect_registry_value "$reg_key" Fresh ""
 }
 expect_no_generation() { expect_absent "target.moravel-saved"; }
+# A file stands where the package brings a folder: the main copy fails on it.
+block_the_copy() { put pkg/files/blocked/x.txt "new x"; put target/blocked "a file"; }
+unblock_the_copy() { rm -r "$pkg/files/blocked" "$target/blocked"; }
+# With the copy blocked, the upgrade of the picked target fails and is put back exactly, with no
+# saved generation left.
+expect_blocked_copy_put_back() {
+    block_the_copy
+    tree_state "$target" >"$work/before"
+    pick_target_and_start 4
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_same_tree "$work/before" "$target"
+    expect_no_generation
+}
 
 # The main copy fails for one file (a file stands where a folder belongs): everything the copy and
 # the protected files did is put back, none of the later steps runs, the folder is not remembered.
@@ -47,15 +60,9 @@ case_copy_failure() {
     seed_registry_value
     rollback_command_file
     rollback_package
-    put pkg/files/blocked/x.txt "new x"
-    put target/blocked "a file"
-    tree_state "$target" >"$work/before"
-    pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
-    expect_same_tree "$work/before" "$target"
+    expect_blocked_copy_put_back
     expect_registry_as_before
     expect_registry_value "$reg_key" DIR ""
-    expect_no_generation
 }
 
 # A protected file that cannot be installed (a file stands where its folder belongs; another is
@@ -175,12 +182,11 @@ case_killed_while_putting_back() {
     seed_registry_value
     echo "=== rollback killed"
     fresh_rollback_target
-    put pkg/files/blocked/x.txt "new x"
-    put target/blocked "a file"
+    block_the_copy
     tree_state "$target" >"$work/before"
     killed_start "after:rename:1:-> $target/" 137
     expect_put_back_at_next_start "rollback"
-    rm -r "$pkg/files/blocked" "$target/blocked"
+    unblock_the_copy
 
     echo "=== recovery killed"
     fresh_rollback_target
@@ -232,11 +238,10 @@ case_undo() {
     local dir
     dir=$(native "$target")
     # A later upgrade that fails is put back and leaves this one's undo as it was.
-    put pkg/files/blocked/x.txt "new x"
-    put target/blocked "a file"
+    block_the_copy
     run_moravel 4 <<<"click 1"  # the remembered folder
     expect_line "$T_ROLLED_BACK"
-    rm -r "$pkg/files/blocked" "$target/blocked"
+    unblock_the_copy
     # The preview says what the undo will do and changes nothing.
     tree_state "$target" >"$work/upgraded"
     run_preview 0 /preview /undo "/dir=$dir"

@@ -21,15 +21,8 @@ case_saving_other_volume() {
     ln -s "$OTHER_VOLUME" "$target"
     rollback_command_file
     rollback_package
-    put pkg/files/blocked/x.txt "new x"
-    put target/blocked "a file"
-    tree_state "$target" >"$work/before"
-    pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
-    expect_same_tree "$work/before" "$target"
-    expect_no_generation
-
-    rm -r "$pkg/files/blocked" "$target/blocked"
+    expect_blocked_copy_put_back
+    unblock_the_copy
     tree_state "$target" >"$work/before"
     pick_target_and_start 0
     expect_file target/app.exe "new app"
@@ -89,8 +82,7 @@ case_saving_drive_root() {
     ln -s "$DRIVE_FOLDER" "$target"
     command_file ":WIN32" ":END_MESSAGE_OFF" ":DEL_START" "obsolete.dll" ":DEL_END"
     rollback_package
-    put pkg/files/blocked/x.txt "new x"
-    put target/blocked "a file"
+    block_the_copy
     windows_tree_state "$DRIVE_FOLDER" >"$work/before"
     run_moravel 4 <<EOS
 click 1001
@@ -101,7 +93,7 @@ EOS
     if ! diff -u "$work/before" <(windows_tree_state "$DRIVE_FOLDER"); then fail "the drive is not as it was"; fi
     [ ! -e "$generation" ] || fail "a generation stayed after the failed copy was put back"
 
-    rm -r "$pkg/files/blocked" "$target/blocked"
+    unblock_the_copy
     windows_tree_state "$DRIVE_FOLDER" >"$work/before"
     run_moravel 0 <<EOS
 click 1001
