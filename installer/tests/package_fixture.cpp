@@ -34,7 +34,7 @@ std::string ScratchFolder::Read(const std::string& relative) const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void KeepMoravelStateIn(const ScratchFolder& scratch) {
+void KeepMoravelStateIn([[maybe_unused]] const ScratchFolder& scratch) {
     moravel::UseMoravelRegistryStore();
 #ifndef _WIN32
     setenv("MORAVEL_REGISTRY_DIR", scratch.At("registry").c_str(), 1);
