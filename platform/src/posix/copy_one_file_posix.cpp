@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "posix/descriptor_io.h"
 
 namespace platform {
 namespace {
@@ -44,12 +45,7 @@ bool CopyWithReadWrite(int from, int to) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = write(to, buffer.get() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
-            done += put;
-        }
+        if (!posix::WriteAll(to, std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return false;
     }
 }
 

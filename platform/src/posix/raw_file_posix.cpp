@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/path.h"
+#include "posix/descriptor_io.h"
 #include "raw_file.h"
 
 namespace platform::internal {
@@ -79,15 +80,7 @@ std::ptrdiff_t RawRead(RawFile file, void* buffer, std::size_t size) {
 }
 
 bool RawWrite(RawFile file, const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t put = write(Fd(file), bytes, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
+    return posix::WriteAll(Fd(file), std::string_view(static_cast<const char*>(data), size));
 }
 
 bool RawSeek(RawFile file, std::uint64_t offset) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "posix/absolute_path.h"
+#include "posix/descriptor_io.h"
 
 namespace platform::posix {
 namespace {
@@ -51,12 +52,6 @@ bool CreateFolders(const std::string& folder) {
     return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
 }
 
-std::string ParentFolder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool ReadWholeFile(int fd, std::string& text) {
     text.clear();
     char buffer[16384];
@@ -67,17 +62,6 @@ bool ReadWholeFile(int fd, std::string& text) {
         if (got == 0) return true;
         text.append(buffer, static_cast<std::size_t>(got));
     }
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 // Reads the root's file; a missing or empty file is an empty hive.
@@ -152,8 +136,7 @@ bool ReplaceAtomically(const std::string& path, const std::string& text) {
         unlink(temporary.c_str());
         return false;
     }
-    Descriptor folder(open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) fsync(folder.get());  // the rename itself on the disk
+    SyncFolderOf(path);  // the rename itself on the disk (the file is in place either way)
     return true;
 }
 
