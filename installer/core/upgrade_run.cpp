@@ -45,8 +45,7 @@ void NoteCopyFailures(const platform::Process& copy, const std::string& folderTe
 // reports its own failures and none of them stops the run.
 bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const UpgradePlan& plan,
                 const std::string& folderText, const std::string& targetFolder, bool savingWanted,
-                UpgradeInteraction& interaction,
-                RunOutcome& outcome) {
+                UpgradeInteraction& interaction, RunOutcome& outcome) {
     // What the run replaces is moved aside first, so that a failed copy can be undone.
     // (A Linux folder whose name holds a backslash is out of the file layer's reach: no saving.)
     const bool saving = savingWanted && platform::IsDirectory(targetFolder);

@@ -34,10 +34,10 @@ static long seen;
 static int log_fd = -1;
 
 __attribute__((constructor)) static void kill_after_init(void) {
-    const char *spec = getenv("KILL_AT");
-    if (spec != NULL && *spec != '\0') {
+    const char *point = getenv("KILL_AT");
+    if (point != NULL && *point != '\0') {
         static char copy[4096];
-        snprintf(copy, sizeof copy, "%s", spec);
+        snprintf(copy, sizeof copy, "%s", point);
         char *when = copy;
         char *event = strchr(when, ':');
         char *count = event ? strchr(event + 1, ':') : NULL;

@@ -105,16 +105,16 @@ need_kill_library() {
     [ "$wine_mode" = 1 ] && skip "the kill library preloads into Linux programs"
     [ -n "${MORAVEL_KILL_LIBRARY:-}" ] || skip "no kill library built"
 }
-# kill_prefix SPEC: writes $work/killed.sh, which runs a program with the kill library preloaded
-# (KILL_AT=SPEC; see tests/lib/kill_after.c) and, when LOG is set, every call logged there.
+# kill_prefix POINT: writes $work/killed.sh, which runs a program with the kill library preloaded
+# (KILL_AT=POINT; see tests/lib/kill_after.c) and, when LOG is set, every call logged there.
 # The library goes in front of the sanitizer's runtime, which must then not insist on being first.
 kill_prefix() {
     printf '#!/bin/bash\nexport LD_PRELOAD=%q KILL_AT=%q KILL_LOG=%q ASAN_OPTIONS=%q\nexec "$@"\n' \
         "$MORAVEL_KILL_LIBRARY" "$1" "${LOG:-}" "${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" >"$work/killed.sh"
     chmod +x "$work/killed.sh"
 }
-# killed_start SPEC STATUS [script]: the usual run (target picked, Start), or the dialog script on
-# stdin when a third word is given, killed at SPEC; STATUS 137 when the kill must come.
+# killed_start POINT STATUS [script]: the usual run (target picked, Start), or the dialog script on
+# stdin when a third word is given, killed at POINT; STATUS 137 when the kill must come.
 killed_start() {
     kill_prefix "$1"
     if [ $# -ge 3 ]; then RUN_PREFIX=$work/killed.sh run_moravel "$2"; else RUN_PREFIX=$work/killed.sh pick_target_and_start "$2"; fi
