@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a split's proof costs: the engine splits the same generated input with the proof off and on
-# (alternating, in one run), and the ratio of their CPU times is printed. Goal: at most 1.3.
+# (alternating, in one run), and the ratio of their best CPU times is printed, with the median of
+# each round's own ratio beside it. Goal: at most 1.3.
 #   bench/proof_bench.sh [SIZE_MIB]      (default 128; about one program per 50 KiB)
 # Environment: PROOF_BENCH_BUILD (build folder, default <repo>/build/proof-bench),
 #              PROOF_BENCH_DIR (work folder for input and outputs, default <build folder>/data),
@@ -46,12 +47,17 @@ for round in $(seq 1 "$rounds"); do
 done
 
 best() { printf '%s\n' "$@" | sort -g | head -1; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 at_most() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v != "n/a" && v + 0 <= goal + 0) ? "met" : "NOT met" }'; }
 
 plain=$(best "${plain_cpu[@]}")
 proved=$(best "${proved_cpu[@]}")
 cpu_ratio=$(ratio "$proved" "$plain")
+# Each round's two runs lie close in time: the median of their ratios shows how far a changing
+# load moved the best of each.
+round_ratios=()
+for i in "${!plain_cpu[@]}"; do round_ratios+=("$(ratio "${proved_cpu[$i]}" "${plain_cpu[$i]}")"); done
 wall_ratio=$(ratio "$(best "${proved_wall[@]}")" "$(best "${plain_wall[@]}")")
 load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
 echo
@@ -59,3 +65,4 @@ echo "Proof benchmark: ${size_mib} MiB input, $(grep -c '^O' "$input" || true) p
 echo "  split without proof: $plain s cpu"
 echo "  split with proof:    $proved s cpu (peak $(best "${proved_peak[@]}") KiB)"
 echo "  with / without:      $cpu_ratio cpu, $wall_ratio wall  (goal <= 1.3 cpu: $(at_most "$cpu_ratio" 1.3))"
+echo "  median of the rounds' own ratios: $(median "${round_ratios[@]}") cpu"

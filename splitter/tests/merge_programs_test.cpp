@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/path.h"
+#include "platform/text_digest.h"
 #include "split_fixture.h"
+#include "split_proof.h"
 #include "tesslin/merge_programs.h"
 
 namespace tesslin {
@@ -205,6 +207,31 @@ TEST(SplitProofTest, OutputsThatDoNotMergeBackFailTheRun) {
     EXPECT_FALSE(SplitPrograms(settings, interaction));
     EXPECT_EQ(interaction.proofFailures, std::vector<std::string>{first});
     EXPECT_FALSE(interaction.listShown);
+}
+
+// The quick proof takes the bytes as the split wrote them. A file that holds the same text in
+// other bytes (LF line ends; a Ctrl-Z with more after it) is not proven by it, and the full
+// comparison, which reads it in text mode, still accepts it.
+TEST(SplitProofTest, TheQuickProofTakesTheBytesAsWritten) {
+    ScratchFolder folder;
+    SplitSettings settings = DefaultSettings();
+    settings.textBefore = "%\n";
+    settings.textAfter = "%\n";
+    settings = SplitSample(folder, "HEAD\nO1\nG1\nM30\nO2\nG2\nM30\n", settings);
+    platform::TextDigest read;  // what the split took of its input
+    read.Add("HEAD\r\nO1\r\nG1\r\nM30\r\nO2\r\nG2\r\nM30\r\n");
+    const platform::Digest expected = read.Finish();
+    EXPECT_TRUE(ProvenByDigest(settings, expected));
+
+    for (const std::string bytes : {"%\nO2\nG2\nM30\n%\n", "%\r\nO2\r\nG2\r\nM30\r\n%\r\n\x1aMORE"}) {
+        SCOPED_TRACE(bytes);
+        test::WriteBytes(folder.PathOf("PART_O0002.NC"), bytes);
+        EXPECT_FALSE(ProvenByDigest(settings, expected));
+        EXPECT_EQ(UnprovenFile(settings), "");
+    }
+    test::WriteBytes(folder.PathOf("PART_O0002.NC"), "%\r\nO2\r\nG3\r\nM30\r\n%\r\n");
+    EXPECT_FALSE(ProvenByDigest(settings, expected));
+    EXPECT_EQ(UnprovenFile(settings), folder.PathOf("PART_O0002.NC"));
 }
 
 TEST(MergeProgramsTest, InputPathBehindARemainderFile) {

@@ -52,6 +52,9 @@ public:
     // text, without converting the common CR LF lines twice. `size` at least 2 (a LF may grow
     // into two bytes); 0 at end of file.
     std::size_t ReadTextCrLf(char* buffer, std::size_t size);
+    // The bytes as they lie in the file, nothing converted, a Ctrl-Z included: up to `size`
+    // bytes; 0 at end of file.
+    std::size_t ReadBytes(char* buffer, std::size_t size);
 
     // Writes the bytes, each LF as CR LF. False when the write failed (disk full, ...).
     bool WriteText(std::string_view text);

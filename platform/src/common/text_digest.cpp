@@ -9,9 +9,16 @@
 #if MT_HAVE_AVX2_CODE
 #include <immintrin.h>
 #define XXH_DISPATCH_AVX2 1
-// The running sums stay in the state, which is aligned for any vector width; a copy on the stack
-// would be aligned only for the baseline code.
+#if defined(_WIN32)
+// The running sums stay in the state, which is aligned for any vector width: GCC cannot align a
+// Windows stack to 32 bytes, so a copy on the stack would be aligned only for the baseline code.
 #define XXH3_STREAM_USE_STACK 0
+#else
+// The running sums are copied to the stack for each update, where they stay in registers: half
+// as fast again as updating them in the state. The copy is aligned for the AVX2 code.
+#define XXH3_STREAM_USE_STACK 1
+#define XXH_ACC_ALIGN 32
+#endif
 #define XXH_TARGET_AVX2 MT_TARGET_AVX2
 #endif
 #include "xxhash.h"

@@ -176,6 +176,28 @@ struct TextFile::Impl {
         return count;
     }
 
+    // Reading the bytes as stored: what is read ahead first, then straight into `out`.
+    std::size_t TakeBytes(char* out, std::size_t size) {
+        if (readPos < readEnd) {
+            const std::size_t length = std::min(readEnd - readPos, size);
+            std::memcpy(out, readBuffer.data() + readPos, length);
+            readPos += length;
+            return length;
+        }
+        if (endOfFile || writeFailed || size == 0) return 0;
+        if (writeUsed > 0 && !FlushWrites()) return 0;
+        readPos = readEnd = 0;
+        const std::ptrdiff_t got = internal::RawRead(file, out, size);
+        if (got <= 0) {
+            endOfFile = true;
+            return 0;
+        }
+        const std::size_t length = static_cast<std::size_t>(got);
+        filePosition += length;
+        if (length < size) endOfFile = true;  // a short read is the end of the file
+        return length;
+    }
+
     // Writing --------------------------------------------------------------------------------
 
     // Before writing: give the read-ahead back, so the write lands where the caller stopped.
@@ -306,6 +328,11 @@ std::size_t TextFile::ReadText(char* buffer, std::size_t size) {
 std::size_t TextFile::ReadTextCrLf(char* buffer, std::size_t size) {
     if (!IsOpen()) return 0;
     return impl_->TakeCrLf(buffer, size);
+}
+
+std::size_t TextFile::ReadBytes(char* buffer, std::size_t size) {
+    if (!IsOpen()) return 0;
+    return impl_->TakeBytes(buffer, size);
 }
 
 bool TextFile::WriteText(std::string_view text) { return IsOpen() && impl_->Write(text); }

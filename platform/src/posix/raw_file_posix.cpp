@@ -19,6 +19,9 @@ namespace {
 
 int Fd(RawFile file) { return static_cast<int>(file); }
 
+// Linux hands over at most this much in one read, however much is asked for.
+constexpr std::size_t kLargestRead = 0x7ffff000;
+
 bool LockExclusively(int fd, bool writable) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
     struct flock lock = {};
@@ -33,7 +36,8 @@ bool LockExclusively(int fd, bool writable) {
 
 RawFile RawOpen(const std::string& path, RawOpenMode mode) {
     // O_NONBLOCK: opening a pipe without a writer, or a device that waits for a line, returns at
-    // once; such a file is refused below anyway.
+    // once; such a file is refused below anyway. It stays set: on a regular file, the only kind
+    // kept open, reads and writes take no notice of it.
     int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
         case RawOpenMode::Read: flags |= O_RDONLY; break;
@@ -57,7 +61,7 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
     const bool refused = refusal != 0;
     if (refused) errno = refusal;
     // Empty the file only once it is ours.
-    if (refused || !LockExclusively(fd, writable) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+    if (refused || !LockExclusively(fd, writable) ||
         (mode == RawOpenMode::Write && info.st_size > 0 && ftruncate(fd, 0) != 0)) {
         const int error = errno;  // the caller's record says why, not the close
         close(fd);
@@ -70,11 +74,14 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
 std::ptrdiff_t RawRead(RawFile file, void* buffer, std::size_t size) {
     std::size_t total = 0;
     while (total < size) {
-        const ssize_t got = read(Fd(file), static_cast<char*>(buffer) + total, size - total);
+        const std::size_t wanted = size - total;
+        const ssize_t got = read(Fd(file), static_cast<char*>(buffer) + total, wanted);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return total > 0 ? static_cast<std::ptrdiff_t>(total) : -1;
-        if (got == 0) break;
         total += static_cast<std::size_t>(got);
+        // Only regular files are open, and they come short only at their end (or past the
+        // system's largest read): asking again would cost a call per file to hear so.
+        if (static_cast<std::size_t>(got) < wanted && (got == 0 || wanted <= kLargestRead)) break;
     }
     return static_cast<std::ptrdiff_t>(total);
 }

@@ -57,8 +57,8 @@ std::ptrdiff_t RawRead(RawFile file, void* buffer, std::size_t size) {
         DWORD got = 0;
         if (!ReadFile(Handle(file), static_cast<char*>(buffer) + total, static_cast<DWORD>(chunk), &got, nullptr))
             return total > 0 ? static_cast<std::ptrdiff_t>(total) : -1;
-        if (got == 0) break;
         total += got;
+        if (got < chunk) break;  // a file comes short only at its end: no call to hear so again
     }
     return static_cast<std::ptrdiff_t>(total);
 }

@@ -28,7 +28,7 @@ constexpr std::size_t kOpenReaders = 8;  // program files held open at once whil
 // A file read in text mode, block by block, knowing how far it has got.
 class BlockReader {
 public:
-    explicit BlockReader(MergeLineEnds lineEnds) : crLf_(lineEnds == MergeLineEnds::CrLf) {}
+    explicit BlockReader(MergeLineEnds lineEnds) : asWritten_(lineEnds == MergeLineEnds::AsWritten) {}
     bool Open(const std::string& path) { return file_.OpenForRead(path); }
     void Close() { file_.Close(); }  // a file is open once at a time
 
@@ -36,7 +36,7 @@ public:
     std::string_view Next(std::size_t limit = kReadBlock) {
         if (pos_ == end_) {
             pos_ = 0;
-            end_ = crLf_ ? file_.ReadTextCrLf(buffer_.get(), kReadBlock) : file_.ReadText(buffer_.get(), kReadBlock);
+            end_ = asWritten_ ? file_.ReadBytes(buffer_.get(), kReadBlock) : file_.ReadText(buffer_.get(), kReadBlock);
         }
         const std::size_t n = std::min(limit, end_ - pos_);
         const std::string_view piece(buffer_.get() + pos_, n);
@@ -53,7 +53,7 @@ public:
     std::size_t Offset() const { return offset_; }
 
 private:
-    bool crLf_;
+    bool asWritten_;
     platform::TextFile file_;
     std::unique_ptr<char[]> buffer_{new char[kReadBlock]};
     std::size_t pos_ = 0;
@@ -69,7 +69,7 @@ struct Comment {
 
 // The number of a line that a split puts in place of a program, exactly as it writes it.
 bool ParseComment(std::string_view line, MergeLineEnds lineEnds, int& number) {
-    const std::string_view tail = lineEnds == MergeLineEnds::CrLf ? kCommentTailCrLf : kCommentTail;
+    const std::string_view tail = lineEnds == MergeLineEnds::AsWritten ? kCommentTailCrLf : kCommentTail;
     if (line.size() <= kCommentHead.size() + tail.size()) return false;
     if (line.substr(0, kCommentHead.size()) != kCommentHead) return false;
     if (line.substr(line.size() - tail.size()) != tail) return false;
@@ -325,7 +325,7 @@ SplitSettings WithCrLfFraming(const SplitSettings& settings) {
 }  // namespace
 
 MergeProblem MergePrograms(const SplitSettings& givenSettings, MergeSink& sink, MergeLineEnds lineEnds) {
-    const SplitSettings settings = lineEnds == MergeLineEnds::CrLf ? WithCrLfFraming(givenSettings) : givenSettings;
+    const SplitSettings settings = lineEnds == MergeLineEnds::AsWritten ? WithCrLfFraming(givenSettings) : givenSettings;
     const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderPart));
     // A Ctrl-Z in the framing would end the reading of every program file early.
     if (settings.textBefore.find('\x1a') != std::string::npos || settings.textAfter.find('\x1a') != std::string::npos) {

@@ -36,7 +36,7 @@ bool ProvenByDigest(const SplitSettings& settings, const platform::Digest& expec
     // the text without that CR and then a line end. Any other text matches where text mode finds it.
     if (EndsWithCr(settings.textBefore) || EndsWithCr(settings.textAfter)) return false;
     DigestSink sink;
-    return MergePrograms(settings, sink, MergeLineEnds::CrLf).kind == MergeProblem::Kind::None &&
+    return MergePrograms(settings, sink, MergeLineEnds::AsWritten).kind == MergeProblem::Kind::None &&
            sink.digest.Finish() == expected;
 }
 

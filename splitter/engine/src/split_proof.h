@@ -13,11 +13,13 @@ namespace tesslin {
 // with a number seen twice, ...) prove nothing and count as agreeing.
 std::string UnprovenFile(const SplitSettings& settings);
 
-// The quick proof, without reading the input again: merges the files with CR LF line ends and
-// compares the digest of the result with `expected`, the digest the split took of what it read
-// (line ends as CR LF, less the empty lines it dropped). True when they agree. False proves
-// nothing either way: then UnprovenFile decides and names the file. Always false for a text
-// before or after that ends in a CR.
+// The quick proof, without reading the input again: merges the files as their bytes lie on disk
+// (MergeLineEnds::AsWritten) and compares the digest of the result with `expected`, the digest the
+// split took of what it read (line ends as CR LF, less the empty lines it dropped). That text
+// holds no LF without a CR and no Ctrl-Z, so where the digests agree, text mode reads the files
+// as the merge did and nothing needs converting. True when they agree. False proves nothing
+// either way: then UnprovenFile decides and names the file. Always false for a text before or
+// after that ends in a CR.
 bool ProvenByDigest(const SplitSettings& settings, const platform::Digest& expected);
 
 }  // namespace tesslin

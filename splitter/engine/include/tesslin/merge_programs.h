@@ -41,15 +41,16 @@ public:
     virtual bool Take(std::string_view text, const std::string& path, bool program, bool begins) = 0;
 };
 
-// How the merge reads the files and hands on their text: as text mode reads it, or the same text
-// with every line end as CR LF (a LF as CR LF, a CR LF as it is: the form a split writes, read
-// without converting it twice).
-enum class MergeLineEnds { TextMode, CrLf };
+// How the merge reads the files and hands on their text: as text mode reads it, or the bytes as
+// they lie in the files, nothing converted, with the texts before and after and the comment lines
+// looked for with CR LF line ends, the form a split writes. A file that holds a LF without a CR
+// before it, or a Ctrl-Z, then gives a text other than the CR LF form of what text mode reads.
+enum class MergeLineEnds { TextMode, AsWritten };
 
 // Merges the files that a split of settings.inputPath left beside it, framed as the settings say.
 // A file that holds one program is checked while it is handed on: after a problem the sink may
-// have had part of the text. With MergeLineEnds::CrLf the texts before and after are looked for
-// with CR LF line ends; they must not end in a CR for that to find what text mode finds.
+// have had part of the text. With MergeLineEnds::AsWritten the texts before and after must not
+// end in a CR for the merge to find what text mode finds.
 MergeProblem MergePrograms(const SplitSettings& settings, MergeSink& sink,
                            MergeLineEnds lineEnds = MergeLineEnds::TextMode);
 
