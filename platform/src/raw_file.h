@@ -13,6 +13,8 @@ inline constexpr RawFile kInvalidRawFile = -1;
 
 enum class RawOpenMode {
     Read,    // existing file, reading only; nothing is created
+    Check,   // as Read, to check what this program wrote: the file's access time stays as it was
+             // where the system allows (a check is no use of the file, and costs no inode write)
     Write,   // created, or emptied when it exists; reading and writing
     Update,  // existing file, reading and writing; nothing is created
 };

@@ -26,6 +26,9 @@ public:
     // Only regular files open: a folder, a pipe, a socket or a device is refused without waiting,
     // and a name that exists as one of them is never replaced by a new file.
     bool OpenForRead(const std::string& path);    // existing file; nothing is created
+    // As OpenForRead, to read back what this program wrote: the read leaves the file's access
+    // time as it was where the system allows.
+    bool OpenForCheck(const std::string& path);
     bool OpenForWrite(const std::string& path);   // created, or emptied when it exists
     bool OpenForUpdate(const std::string& path);  // existing file, read and write; nothing is created
     // Existing file, written at its end whatever it holds (a Ctrl-Z too); nothing is created.

@@ -52,7 +52,7 @@ struct TextFile::Impl {
         Close();
         file = internal::RawOpen(path, mode);
         if (file == internal::kInvalidRawFile) return false;
-        writable = mode != RawOpenMode::Read;
+        writable = mode != RawOpenMode::Read && mode != RawOpenMode::Check;
         return true;
     }
 
@@ -273,6 +273,7 @@ TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
 TextFile::~TextFile() { Close(); }
 
 bool TextFile::OpenForRead(const std::string& path) { return impl_->Open(path, RawOpenMode::Read); }
+bool TextFile::OpenForCheck(const std::string& path) { return impl_->Open(path, RawOpenMode::Check); }
 bool TextFile::OpenForWrite(const std::string& path) { return impl_->Open(path, RawOpenMode::Write); }
 bool TextFile::OpenForUpdate(const std::string& path) { return impl_->Open(path, RawOpenMode::Update); }
 bool TextFile::OpenForAppend(const std::string& path) {

@@ -41,13 +41,17 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
     int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
         case RawOpenMode::Read: flags |= O_RDONLY; break;
+        case RawOpenMode::Check: flags |= O_RDONLY | O_NOATIME; break;
         case RawOpenMode::Write: flags |= O_RDWR | O_CREAT; break;
         case RawOpenMode::Update: flags |= O_RDWR; break;
     }
-    const int fd = open(NativePath(path).c_str(), flags, 0666);
+    const std::string native = NativePath(path);
+    int fd = open(native.c_str(), flags, 0666);
+    // Only the owner may leave the access time alone; anyone else reads as usual.
+    if (fd < 0 && errno == EPERM && (flags & O_NOATIME) != 0) fd = open(native.c_str(), flags & ~O_NOATIME, 0666);
     if (fd < 0) return kInvalidRawFile;
     struct stat info;
-    const bool writable = mode != RawOpenMode::Read;
+    const bool writable = mode != RawOpenMode::Read && mode != RawOpenMode::Check;
     // The owner's permission bits decide, root included: a file without the owner's read bit is
     // unreadable and one without the write bit read-only for everyone.
     int refusal = 0;  // the errno a refusal leaves, as a failed open would

@@ -18,7 +18,8 @@ RawFile RawOpen(const std::string& path, RawOpenMode mode) {
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD disposition = OPEN_EXISTING;
     switch (mode) {
-        case RawOpenMode::Read: access = GENERIC_READ; break;
+        case RawOpenMode::Read:
+        case RawOpenMode::Check: access = GENERIC_READ; break;  // Windows keeps access times lazily, if at all
         case RawOpenMode::Write: disposition = OPEN_ALWAYS; break;
         case RawOpenMode::Update: break;
     }

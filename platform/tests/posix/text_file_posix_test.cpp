@@ -1,5 +1,6 @@
 // TextFile on Linux: read-only and unreadable files refused whoever runs us, sharing denied across
-// processes, write failures reported up to the close, only regular files opened.
+// processes, write failures reported up to the close, only regular files opened, access times
+// left by a check.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -191,6 +192,42 @@ TEST(TextFilePosix, UnreadableFileDoesNotOpenEvenForRoot) {
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
         EXPECT_EQ(ReadBytes(path), "hidden\r\n") << mode;
     }
+}
+
+// Reading back what we wrote, to check it, is no use of the file: its access time stays (and no
+// inode is written for it). A file of another owner, whose access time only the owner may keep,
+// is still read.
+TEST(TextFilePosix, ACheckLeavesTheAccessTime) {
+    TestFolder folder;
+    const std::string path = folder.Path("written.txt");
+    WriteBytes(path, "O1\r\n");
+    constexpr time_t kLongAgo = 946684800;  // 2000-01-01
+    using Open = bool (TextFile::*)(const std::string&);
+    const auto accessTimeAfter = [&](Open open) {
+        const timespec times[2] = {{kLongAgo, 0}, {0, UTIME_OMIT}};
+        EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        TextFile file;
+        char buffer[16];
+        EXPECT_TRUE((file.*open)(path));
+        EXPECT_EQ(file.ReadBytes(buffer, sizeof buffer), 4u);
+        struct stat info = {};
+        EXPECT_EQ(stat(path.c_str(), &info), 0);
+        return info.st_atim.tv_sec;
+    };
+    if (accessTimeAfter(&TextFile::OpenForRead) == kLongAgo) GTEST_SKIP() << "the file system keeps no access times";
+    EXPECT_EQ(accessTimeAfter(&TextFile::OpenForCheck), kLongAgo);
+
+    if (geteuid() != 0) return;  // becoming another user needs root
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(RunInChild([&] {
+                  if (setgid(platform_test::kNobody) != 0 || setuid(platform_test::kNobody) != 0) return 10;
+                  TextFile file;
+                  char buffer[16];
+                  if (!file.OpenForCheck(path)) return 1;
+                  return file.ReadBytes(buffer, sizeof buffer) == 4 ? 0 : 2;
+              }),
+              0);
 }
 
 TEST(TextFilePosix, BackslashSeparatorsInPaths) {

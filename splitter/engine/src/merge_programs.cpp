@@ -29,7 +29,8 @@ constexpr std::size_t kOpenReaders = 8;  // program files held open at once whil
 class BlockReader {
 public:
     explicit BlockReader(MergeLineEnds lineEnds) : asWritten_(lineEnds == MergeLineEnds::AsWritten) {}
-    bool Open(const std::string& path) { return file_.OpenForRead(path); }
+    // Files read as written are the split's own, read back to check them.
+    bool Open(const std::string& path) { return asWritten_ ? file_.OpenForCheck(path) : file_.OpenForRead(path); }
     void Close() { file_.Close(); }  // a file is open once at a time
 
     // The next bytes, at most `limit`; empty at the end of the file.
