@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Split benchmark: Tesslin's engine against the floor (a program that only reads the input in
+# Split benchmark: Tesslin's engine (the split alone, and with the proof it runs by default) against the floor (a program that only reads the input in
 # 256 KiB blocks and writes the same number of bytes into as many files, cut at the sizes of the
 # split's outputs), GNU csplit cutting the same input at every program start, and an awk script
 # doing the same split under mawk, all on the same generated input on the same disk, in one run.
@@ -22,7 +22,7 @@ cmake --build "$build" --target tesslin_split_bench make_nc_input floor_split -j
 mkdir -p "$work"
 input="$work/PART.NC"
 small="$work/SMALL.NC"
-cleanup() { rm -rf "$work/out-tesslin" "$work/out-awk" "$work/out-floor" "$work/out-csplit" "$work/sizes" "$input" "$small"; }
+cleanup() { rm -rf "$work/out-tesslin" "$work/out-alone" "$work/out-awk" "$work/out-floor" "$work/out-csplit" "$work/sizes" "$input" "$small"; }
 trap cleanup EXIT
 
 # Runs "$@" and sets wall and cpu (user + system) in seconds and peak (KiB); cpu and peak stay
@@ -58,13 +58,21 @@ programs=$(grep -c '^O' "$input" || true)
 
 awk_program=$(command -v mawk || command -v awk)
 floor_times=(); split_times=(); split_peaks=(); awk_times=(); awk_peaks=(); csplit_times=()
-floor_cpus=(); split_cpus=(); awk_cpus=(); csplit_cpus=()
+floor_cpus=(); split_cpus=(); awk_cpus=(); csplit_cpus=(); alone_times=(); alone_cpus=()
 for round in $(seq 1 "$rounds"); do
     # The outputs lie beside the input: a hard link puts the input into a folder of its own.
     fresh "$work/out-tesslin"
     ln "$input" "$work/out-tesslin/PART.NC"
     measure "$build/tesslin_split_bench" "$work/out-tesslin/PART.NC"
     split_times+=("$wall"); split_peaks+=("${peak:-0}"); split_cpus+=("${cpu:-0}")
+
+    # The split alone, without the proof that reads its files back (its own cost, measured by
+    # bench/proof_bench.sh).
+    fresh "$work/out-alone"
+    ln "$input" "$work/out-alone/PART.NC"
+    measure "$build/tesslin_split_bench" "$work/out-alone/PART.NC" noprove
+    alone_times+=("$wall"); alone_cpus+=("${cpu:-0}")
+    rm -rf "$work/out-alone"
 
     # The floor writes as many files of the same sizes as the split just wrote.
     find "$work/out-tesslin" -type f ! -name PART.NC -printf '%s\n' >"$work/sizes"
@@ -79,7 +87,8 @@ for round in $(seq 1 "$rounds"); do
     fresh "$work/out-awk"
     measure "$awk_program" -v base="$work/out-awk/PART" -v ext=.NC -f "$repo/bench/split/split.awk" "$input"
     awk_times+=("$wall"); awk_peaks+=("${peak:-0}"); awk_cpus+=("${cpu:-0}")
-    echo "round $round (wall/cpu s): floor ${floor_times[-1]}/${floor_cpus[-1]}, tesslin ${split_times[-1]}/${split_cpus[-1]}," \
+    echo "round $round (wall/cpu s): floor ${floor_times[-1]}/${floor_cpus[-1]}, tesslin ${split_times[-1]}/${split_cpus[-1]}" \
+        "(alone ${alone_times[-1]}/${alone_cpus[-1]})," \
         "csplit ${csplit_times[-1]}/${csplit_cpus[-1]}, awk ${awk_times[-1]}/${awk_cpus[-1]}"
 done
 
@@ -103,9 +112,12 @@ split_peak=$(best "${split_peaks[@]}")
 awk_peak=$(best "${awk_peaks[@]}")
 floor_cpu=$(best "${floor_cpus[@]}")
 split_cpu=$(best "${split_cpus[@]}")
+alone_best=$(best "${alone_times[@]}")
+alone_cpu=$(best "${alone_cpus[@]}")
 csplit_cpu=$(best "${csplit_cpus[@]}")
 awk_cpu=$(best "${awk_cpus[@]}")
-vs_floor_cpu=$(ratio "$split_cpu" "$floor_cpu")
+vs_floor_cpu=$(ratio "$alone_cpu" "$floor_cpu")
+proved_vs_floor_cpu=$(ratio "$split_cpu" "$floor_cpu")
 csplit_vs_cpu=$(ratio "$csplit_cpu" "$split_cpu")
 awk_vs_cpu=$(ratio "$awk_cpu" "$split_cpu")
 load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')
@@ -118,11 +130,12 @@ echo
 echo "Split benchmark: ${size_mib} MiB input ($bytes bytes, $programs programs), best of $rounds rounds, load $load on $(nproc) CPUs"
 printf '  %-22s %8s %8s %12s\n' "" "wall s" "cpu s" "peak KiB"
 printf '  %-22s %8s %8s %12s\n' "floor (read + write)" "$floor_best" "$floor_cpu" "-"
-printf '  %-22s %8s %8s %12s\n' "tesslin (engine)" "$split_best" "$split_cpu" "$split_peak"
+printf '  %-22s %8s %8s %12s\n' "tesslin, split alone" "$alone_best" "$alone_cpu" "-"
+printf '  %-22s %8s %8s %12s\n' "tesslin, with proof" "$split_best" "$split_cpu" "$split_peak"
 printf '  %-22s %8s %8s %12s\n' "csplit" "$csplit_best" "$csplit_cpu" "-"
 printf '  %-22s %8s %8s %12s\n' "awk script ($awk_name)" "$awk_best" "$awk_cpu" "$awk_peak"
-echo "  tesslin / floor:  $vs_floor_cpu cpu  (goal <= 1.5: $(at_most "$vs_floor_cpu" 1.5))"
-echo "  csplit / tesslin: $csplit_vs_cpu cpu  (goal > 1: $(above "$csplit_vs_cpu" 1))"
-echo "  awk / tesslin:    $awk_vs_cpu cpu  (goal > 1: $(above "$awk_vs_cpu" 1))"
+echo "  split alone / floor: $vs_floor_cpu cpu  (goal <= 1.5: $(at_most "$vs_floor_cpu" 1.5)); with proof / floor: $proved_vs_floor_cpu cpu"
+echo "  csplit / tesslin with proof: $csplit_vs_cpu cpu  (goal > 1: $(above "$csplit_vs_cpu" 1))"
+echo "  awk / tesslin with proof:    $awk_vs_cpu cpu  (goal > 1: $(above "$awk_vs_cpu" 1))"
 echo "  peak memory:   $split_peak KiB; $small_peak KiB at $(awk -v m="$size_mib" 'BEGIN { print m / 10 }') MiB  (goal < 16384 KiB: $(below "$worst_peak" 16384))"
 echo "  outputs:       $files files; tesslin and awk identical: $same"

@@ -44,7 +44,8 @@ ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFi
       // A lead byte is never a blank or a tab, and a line end counts as no lead byte at all.
       startsPossible_(address_ != ' ' && address_ != '\t' && address_ != '\n'),
       everyLineEnds_(settings.returnCode.empty() || settings.endCode.empty()),
-      leadFinder_(address_ == '\0' ? '\n' : address_),
+      lineEndFinder_('\n'),
+      addressFinder_(address_),
       context_(std::max(settings.returnCode.size(), settings.endCode.size())),
       // Room for a whole line head, and for a whole code beside the kept context.
       capacity_(std::max({blockSize, 2 * kLineHeadSize, 4 * context_})),
@@ -241,7 +242,8 @@ void ProgramSplitter::Compact(std::size_t keep) {
     pos_ = keep;
     leadFrom_ = leadFrom_ > from ? leadFrom_ - from : 0;
     for (CodeFinder& finder : codeFinders_) finder.Forget();
-    leadFinder_.Forget();
+    lineEndFinder_.Forget();
+    addressFinder_.Forget();
 }
 
 void ProgramSplitter::Fill() {
@@ -272,17 +274,11 @@ std::size_t ProgramSplitter::NextCode() {
 std::size_t ProgramSplitter::NextLeadCandidate() {
     if (!startsPossible_) return kNotFound;
     if (address_ == '\0') {
-        const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
+        const std::size_t found = lineEndFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
         return found != kNotFound && found + 1 < end_ ? found + 1 : kNotFound;
     }
-    for (;;) {
-        const std::size_t found = leadFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
-        // Behind any byte but a line end, a blank or a tab an address byte leads no line.
-        if (found == kNotFound || found == 0) return found;
-        const char before = buffer_[found - 1];
-        if (before == '\n' || before == ' ' || before == '\t') return found;
-        leadFrom_ = found + 1;
-    }
+    // Behind any byte but a line end, a blank or a tab an address byte leads no line.
+    return addressFinder_.Next(buffer_.get(), std::max(pos_, leadFrom_), end_);
 }
 
 // Start of the line that holds `position`, or kNotFound when it is the current line.

@@ -87,7 +87,8 @@ private:
     bool startsPossible_;
     bool everyLineEnds_;  // an empty code occurs in every line
     CodeFinder codeFinders_[2];  // the codes grouped by their first byte
-    ByteFinder leadFinder_;  // the address byte; the line end when the address is empty
+    ByteFinder lineEndFinder_;  // with an empty address every line start may lead a program
+    LeadFinder addressFinder_;  // the address byte where it may lead its line
     std::size_t context_;    // bytes of a line kept over a refill, so a code split by it is found
 
     platform::TextFile program_;

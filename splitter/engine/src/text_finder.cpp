@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/byte_scan.h"
 
 namespace tesslin {
 
@@ -38,28 +36,12 @@ void CodeFinder::Add(std::string_view code) {
 // first byte as the last byte before `end`); kNotFound when there is none.
 std::size_t CodeFinder::NextCandidate(const char* text, std::size_t at, std::size_t end) const {
     const char first = FirstByte();
-#if defined(__SSE2__)
     if (pairScan_) {
         const char a = pairSeconds_[0];
         const char b = pairSecondCount_ == 2 ? pairSeconds_[1] : a;
-        const __m128i firsts = _mm_set1_epi8(first);
-        const __m128i as = _mm_set1_epi8(a);
-        const __m128i bs = _mm_set1_epi8(b);
-        // 16 positions at a time; the byte after the last of them must lie before `end`.
-        for (; at + 17 <= end; at += 16) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
-            const __m128i seconds = _mm_or_si128(_mm_cmpeq_epi8(next, as), _mm_cmpeq_epi8(next, bs));
-            const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, firsts), seconds));
-            if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-        for (; at < end; ++at) {
-            if (text[at] != first) continue;
-            if (at + 1 == end || text[at + 1] == a || text[at + 1] == b) return at;
-        }
-        return kNotFound;
+        const std::size_t found = platform::FindBytePair(text, at, end, first, a, b);
+        return found == end ? kNotFound : found;
     }
-#endif
     // The first byte alone; Next passes over those without a code's second byte.
     const void* hit = at < end ? std::memchr(text + at, first, end - at) : nullptr;
     return hit == nullptr ? kNotFound : static_cast<std::size_t>(static_cast<const char*>(hit) - text);
@@ -99,6 +81,15 @@ std::size_t ByteFinder::Next(const char* text, std::size_t from, std::size_t end
     known_ = true;
     askedFrom_ = from;
     answer_ = found == nullptr ? kNotFound : static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    return answer_;
+}
+
+std::size_t LeadFinder::Next(const char* text, std::size_t from, std::size_t end) {
+    if (StillHolds(known_, askedFrom_, answer_, from)) return answer_;
+    const std::size_t found = from < end ? platform::FindByteAfter(text, from, end, value_, '\n', ' ', '\t') : end;
+    known_ = true;
+    askedFrom_ = from;
+    answer_ = found == end ? kNotFound : found;
     return answer_;
 }
 

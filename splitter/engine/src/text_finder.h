@@ -33,8 +33,8 @@ private:
     // The bytes that follow the first byte in the codes; all 256 when a code is one byte long.
     bool second_[256] = {};
     // The same bytes as a list, when there are at most two of them (M98 and M30: '9' and '3'):
-    // then, where the processor has SSE2, the first two bytes are looked for together, which
-    // passes over the many first bytes that begin no code (every M03 and M08) without stopping.
+    // then the first two bytes are looked for together, many at a time, which passes over the
+    // many first bytes that begin no code (every M03 and M08) without stopping.
     char pairSeconds_[2] = {};
     std::uint8_t pairSecondCount_ = 0;
     bool pairScan_ = true;
@@ -47,6 +47,22 @@ private:
 class ByteFinder {
 public:
     explicit ByteFinder(char value) : value_(value) {}
+    std::size_t Next(const char* text, std::size_t from, std::size_t end);
+    void Forget() { known_ = false; }
+
+private:
+    char value_;
+    bool known_ = false;
+    std::size_t askedFrom_ = 0;
+    std::size_t answer_ = kNotFound;
+};
+
+// A byte that may lead its line: one at the start of the text or behind a line end, a blank or
+// a tab. The many copies inside words and numbers (the O of every TOOL in a comment) are passed
+// over without stopping.
+class LeadFinder {
+public:
+    explicit LeadFinder(char value) : value_(value) {}
     std::size_t Next(const char* text, std::size_t from, std::size_t end);
     void Forget() { known_ = false; }
 
