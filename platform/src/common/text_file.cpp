@@ -135,16 +135,8 @@ struct TextFile::Impl {
         if (size < 2 || ctrlZ) return 0;
         std::size_t count = 0;
         if (readPos == readEnd && !endOfFile && !writeFailed && writeUsed == 0) {
-            readPos = readEnd = 0;
-            const std::ptrdiff_t got = internal::RawRead(file, out, size);
-            if (got <= 0) {
-                endOfFile = true;
-                return 0;
-            }
-            const std::size_t length = static_cast<std::size_t>(got);
-            filePosition += length;
-            // A short read is the end of the file: no further read to be told so.
-            if (length < size) endOfFile = true;
+            const std::size_t length = ReadPastReadAhead(out, size);
+            if (length == 0) return 0;
             count = FirstToConvert(out, length, lastTaken);
             if (count > 0) lastTaken = out[count - 1];
             if (count == length) return count;
@@ -186,6 +178,11 @@ struct TextFile::Impl {
         }
         if (endOfFile || writeFailed || size == 0) return 0;
         if (writeUsed > 0 && !FlushWrites()) return 0;
+        return ReadPastReadAhead(out, size);
+    }
+
+    // Reads straight into `out`, the read-ahead being empty: the number of bytes, 0 at the end.
+    std::size_t ReadPastReadAhead(char* out, std::size_t size) {
         readPos = readEnd = 0;
         const std::ptrdiff_t got = internal::RawRead(file, out, size);
         if (got <= 0) {
@@ -194,7 +191,8 @@ struct TextFile::Impl {
         }
         const std::size_t length = static_cast<std::size_t>(got);
         filePosition += length;
-        if (length < size) endOfFile = true;  // a short read is the end of the file
+        // A short read is the end of the file: no further read to be told so.
+        if (length < size) endOfFile = true;
         return length;
     }
 

@@ -45,7 +45,7 @@ ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFi
       startsPossible_(address_ != ' ' && address_ != '\t' && address_ != '\n'),
       everyLineEnds_(settings.returnCode.empty() || settings.endCode.empty()),
       lineEndFinder_('\n'),
-      addressFinder_(address_),
+      addressFinder_(address_, true),
       context_(std::max(settings.returnCode.size(), settings.endCode.size())),
       // Room for a whole line head, and for a whole code beside the kept context.
       capacity_(std::max({blockSize, 2 * kLineHeadSize, 4 * context_})),

@@ -88,7 +88,7 @@ private:
     bool everyLineEnds_;  // an empty code occurs in every line
     CodeFinder codeFinders_[2];  // the codes grouped by their first byte
     ByteFinder lineEndFinder_;  // with an empty address every line start may lead a program
-    LeadFinder addressFinder_;  // the address byte where it may lead its line
+    ByteFinder addressFinder_;  // the address byte where it may lead its line
     std::size_t context_;    // bytes of a line kept over a refill, so a code split by it is found
 
     platform::TextFile program_;

@@ -77,16 +77,13 @@ std::size_t CodeFinder::Next(const char* text, std::size_t from, std::size_t end
 
 std::size_t ByteFinder::Next(const char* text, std::size_t from, std::size_t end) {
     if (StillHolds(known_, askedFrom_, answer_, from)) return answer_;
-    const void* found = from < end ? std::memchr(text + from, value_, end - from) : nullptr;
-    known_ = true;
-    askedFrom_ = from;
-    answer_ = found == nullptr ? kNotFound : static_cast<std::size_t>(static_cast<const char*>(found) - text);
-    return answer_;
-}
-
-std::size_t LeadFinder::Next(const char* text, std::size_t from, std::size_t end) {
-    if (StillHolds(known_, askedFrom_, answer_, from)) return answer_;
-    const std::size_t found = from < end ? platform::FindByteAfter(text, from, end, value_, '\n', ' ', '\t') : end;
+    std::size_t found = end;
+    if (from < end && leadsLine_) {
+        found = platform::FindByteAfter(text, from, end, value_, '\n', ' ', '\t');
+    } else if (from < end) {
+        const void* hit = std::memchr(text + from, value_, end - from);
+        if (hit != nullptr) found = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+    }
     known_ = true;
     askedFrom_ = from;
     answer_ = found == end ? kNotFound : found;

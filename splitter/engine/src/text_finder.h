@@ -43,31 +43,18 @@ private:
     std::size_t answer_ = kNotFound;
 };
 
-// One byte value.
+// One byte value; with `leadsLine`, only a copy that may lead its line: at the start of the text
+// or behind a line end, a blank or a tab. The many copies inside words and numbers (the O of
+// every TOOL in a comment) are then passed over without stopping.
 class ByteFinder {
 public:
-    explicit ByteFinder(char value) : value_(value) {}
+    explicit ByteFinder(char value, bool leadsLine = false) : value_(value), leadsLine_(leadsLine) {}
     std::size_t Next(const char* text, std::size_t from, std::size_t end);
     void Forget() { known_ = false; }
 
 private:
     char value_;
-    bool known_ = false;
-    std::size_t askedFrom_ = 0;
-    std::size_t answer_ = kNotFound;
-};
-
-// A byte that may lead its line: one at the start of the text or behind a line end, a blank or
-// a tab. The many copies inside words and numbers (the O of every TOOL in a comment) are passed
-// over without stopping.
-class LeadFinder {
-public:
-    explicit LeadFinder(char value) : value_(value) {}
-    std::size_t Next(const char* text, std::size_t from, std::size_t end);
-    void Forget() { known_ = false; }
-
-private:
-    char value_;
+    bool leadsLine_;
     bool known_ = false;
     std::size_t askedFrom_ = 0;
     std::size_t answer_ = kNotFound;
