@@ -10,6 +10,9 @@ wine_run=$1 demo=$2 windriver=$3
 
 main_caption="UI Demo"
 box_caption="ui_demo"          # message boxes: the executable's name
+# Waits for a window to come or go end as soon as it does; on a loaded machine (two Wine tests at
+# once) a first message box has taken over 15 s.
+appear=60 leave=30
 picker_caption="フォルダーの参照"
 open_caption="開く"
 
@@ -19,12 +22,12 @@ control_state() { drive list-texts "$1" | awk -v id="$2" '$1 == id { print $3; e
 # dismiss_box EXPECTED_TEXT: the message box on top shows EXPECTED_TEXT; OK closes it.
 dismiss_box() {
   local text
-  if ! text=$(drive wait-window "$box_caption" 15 \; get-text "$box_caption" 0xFFFF); then
+  if ! text=$(drive wait-window "$box_caption" $appear \; get-text "$box_caption" 0xFFFF); then
     fail "no message box \"$1\""
     return
   fi
   check_eq "message box" "$1" "$text"
-  drive click "$box_caption" 1 \; wait-gone "$box_caption" 10 || fail "message box did not close"
+  drive click "$box_caption" 1 \; wait-gone "$box_caption" $leave || fail "message box did not close"
 }
 
 start_demo() { app_start "$wine_run" "$demo" "$@"; }
@@ -43,7 +46,7 @@ printf 'G01\r\n' >"$data_unix/データ.nc"
 
 echo "--- main dialog, message boxes, key-down hook"
 start_demo テスト 太郎
-drive wait-window "$main_caption" 60 || { fail "the main dialog did not appear"; exit 1; }
+drive wait-window "$main_caption" $appear || { fail "the main dialog did not appear"; exit 1; }
 check_text "$main_caption" 1000 "テスト 太郎"
 check_text "$main_caption" 1010 "準備完了"
 texts=$(drive list-texts "$main_caption")
@@ -74,39 +77,39 @@ check_text "$main_caption" 1001 $'Q\r\nR'
 check_eq "focus after typing in the memo" 1001 "$(drive get-focus "$main_caption")"
 
 echo "--- nested dialogs: sorted list, About from the system menu"
-drive click "$main_caption" 1007 \; wait-window "一覧" 15 || fail "no list dialog"
+drive click "$main_caption" 1007 \; wait-window "一覧" $appear || fail "no list dialog"
 check_eq "list items" '"Apple.txt" "apricot.txt" "banana.txt" "cherry.txt" "日本語.txt"' \
   "$(drive list-items "一覧" 1011 | paste -sd' ')"
-drive click "一覧" 1 \; wait-gone "一覧" 10 || fail "list dialog did not close"
+drive click "一覧" 1 \; wait-gone "一覧" $leave || fail "list dialog did not close"
 
 about="バージョン情報 UI Demo"
-drive sys-command "$main_caption" 16 \; wait-window "$about" 15 || fail "no About box"
+drive sys-command "$main_caption" 16 \; wait-window "$about" $appear || fail "no About box"
 drive list-texts "$about" | grep -qxF -- '-1 Static enabled "UI Demo, Version 1.0"' || fail "About box text"
-drive key "$about" ESCAPE \; wait-gone "$about" 10 || fail "About box did not close on Escape"
+drive key "$about" ESCAPE \; wait-gone "$about" $leave || fail "About box did not close on Escape"
 
 echo "--- folder picker"
-drive click "$main_caption" 1003 \; wait-window "$picker_caption" 15 || fail "no folder picker"
+drive click "$main_caption" 1003 \; wait-window "$picker_caption" $appear || fail "no folder picker"
 check_text "$picker_caption" 14146 "フォルダを選択してください"
-drive click "$picker_caption" 2 \; wait-gone "$picker_caption" 10 || fail "picker did not close on Cancel"
+drive click "$picker_caption" 2 \; wait-gone "$picker_caption" $leave || fail "picker did not close on Cancel"
 check_text "$main_caption" 1010 "キャンセルされました"
 check_text "$main_caption" 1002 ""
 
 echo "--- file-open dialog"
-drive click "$main_caption" 1004 \; wait-window "$open_caption" 15 || fail "no file-open dialog"
+drive click "$main_caption" 1004 \; wait-window "$open_caption" $appear || fail "no file-open dialog"
 drive set-text "$open_caption" 0x47C "$data_win\\データ.nc" \; click "$open_caption" 1 \
-  \; wait-gone "$open_caption" 10 || fail "file-open dialog did not close"
+  \; wait-gone "$open_caption" $leave || fail "file-open dialog did not close"
 dismiss_box "ファイル: $data_win\\データ.nc"
 
 echo "--- Enter on the default button ends with OK; the members hold the controls' texts"
 drive set-text "$main_caption" 1000 "山田" \; focus "$main_caption" 1000 \; key "$main_caption" ENTER \
-  \; wait-gone "$main_caption" 10 || fail "Enter did not end the dialog"
+  \; wait-gone "$main_caption" $leave || fail "Enter did not end the dialog"
 dismiss_box $'名前=山田\nメモ=Q\r\nR\nフォルダ='
 wait_demo_exit
 
 echo "--- Escape cancels: no message afterwards"
 start_demo
-drive wait-window "$main_caption" 60 || { fail "the main dialog did not appear"; exit 1; }
-drive key "$main_caption" ESCAPE \; wait-gone "$main_caption" 10 || fail "Escape did not end the dialog"
+drive wait-window "$main_caption" $appear || { fail "the main dialog did not appear"; exit 1; }
+drive key "$main_caption" ESCAPE \; wait-gone "$main_caption" $leave || fail "Escape did not end the dialog"
 wait_demo_exit
 drive wait-window "$box_caption" 1 2>/dev/null && fail "a message box appeared after Cancel"
 
