@@ -2,9 +2,12 @@
 
 #include "check_command.h"
 #include "moravel_dlg.h"
+#include "moravel_texts.h"
 #include "preview_command.h"
 #include "registry_entries.h"
+#include "run_lock.h"
 #include "silent_command.h"
+#include "ui/common_dialogs.h"
 #include "undo_command.h"
 
 CMoravelApp theApp;
@@ -23,6 +26,12 @@ bool CMoravelApp::InitInstance() {
         return false;  // no window at all
     }
     if (RunUndoCommand(CommandLine(), exitCode)) {
+        return false;
+    }
+    // Before the dialog opens the package: its recovery and empty-folder block act only under the lock.
+    if (!TakeRunLock()) {
+        ui::ShowMessage(moravel::kTextAnotherRun, ui::MessageIcon::Error);
+        exitCode = ui::kExitBusy;
         return false;
     }
     CMoravelDlg dialog;

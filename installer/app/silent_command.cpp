@@ -1,8 +1,12 @@
 #include "silent_command.h"
 
+#include <algorithm>
+#include <climits>
+#include <ctime>
 #include <optional>
 
 #include "journal.h"
+#include "journal_place.h"
 #include "journal_results.h"
 #include "module_folder.h"
 #include "moravel_texts.h"
@@ -11,6 +15,7 @@
 #include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "registry_entries.h"
+#include "run_lock.h"
 #include "upgrade_run.h"
 
 namespace {
@@ -28,6 +33,31 @@ public:
 int Refuse(moravel::Journal& journal, std::string_view outcome, int exitCode) {
     journal.End(outcome, exitCode);
     return exitCode;
+}
+
+// Another Moravel runs: nothing is touched. This start's record goes to a journal of its own in the
+// default place; a file named by "/log=" stays as it is, for it may be the running run's journal
+// (a retry repeats the command line).
+int RefuseBusy(const std::string& logFile) {
+    ConsoleInteraction console;
+    std::string path;
+    if (const std::string folder = moravel::DefaultJournalFolder(); logFile.empty() && moravel::CreateFolderPath(folder)) {
+        path = moravel::NewJournalPath(folder, std::time(nullptr), "-busy");
+    }
+    moravel::Journal journal(path);
+    if (!path.empty()) journal.Begin(moravel::ModuleFolder());
+    moravel::JournalingInteraction interaction(console, journal.Begun() ? &journal : nullptr);
+    interaction.ShowMessage(moravel::kTextAnotherRun, moravel::MessageKind::Error);
+    return Refuse(journal, "busy", moravel::kExitBusy);
+}
+
+// "/wait=SECONDS": a non-negative whole number; a very long wait is as long as an int holds.
+bool ParseSeconds(const std::string& text, int& seconds) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    long long value = 0;
+    for (const char digit : text) value = std::min<long long>(value * 10 + (digit - '0'), INT_MAX);
+    seconds = static_cast<int>(value);
+    return true;
 }
 
 int RunSilently(const std::optional<std::string>& target, const std::string& logFile) {
@@ -90,12 +120,15 @@ bool RunSilentCommand(const std::string& commandLine, int& exitCode) {
     bool bad = false;
     std::optional<std::string> target;
     std::string logFile;
+    int waitSeconds = 0;
     for (const std::string& word : platform::SplitCommandLine(commandLine)) {
-        const auto found = platform::ParseSwitch(word, {"silent", "dir", "log"});
+        const auto found = platform::ParseSwitch(word, {"silent", "dir", "log", "wait"});
         if (!found) {
             bad = true;
         } else if (found->name == "silent") {
             asked = true;
+        } else if (found->name == "wait") {
+            bad = bad || !ParseSeconds(found->value, waitSeconds);
         } else if (found->name == "dir") {
             target = found->value;
             bad = bad || found->value.empty();
@@ -108,10 +141,10 @@ bool RunSilentCommand(const std::string& commandLine, int& exitCode) {
         return false;
     }
     if (bad) {
-        platform::WriteConsoleText("usage: /silent [/dir=FOLDER] [/log=FILE]\n");
+        platform::WriteConsoleText("usage: /silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]\n");
         exitCode = moravel::kExitBadUsage;
         return true;
     }
-    exitCode = RunSilently(target, logFile);
+    exitCode = TakeRunLock(waitSeconds) ? RunSilently(target, logFile) : RefuseBusy(logFile);
     return true;
 }

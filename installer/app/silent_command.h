@@ -1,6 +1,7 @@
 #pragma once
-// "/silent [/dir=FOLDER] [/log=FILE]": the whole upgrade without a window or a message box. The
-// messages go to the journal and to the console (when there is one).
+// "/silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]": the whole upgrade without a window or a
+// message box. The messages go to the journal and to the console (when there is one). "/wait":
+// how long to wait while another Moravel runs before giving up (exit code 5).
 #include <string>
 
 // True when the command line asks for a silent run; `exitCode` then holds how it ended.

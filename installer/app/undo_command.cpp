@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "module_folder.h"
+#include "moravel_texts.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "run_lock.h"
 #include "undo.h"
 #include "upgrade_run.h"
 
@@ -28,6 +30,11 @@ bool RunUndoCommand(const std::string& commandLine, int& exitCode) {
     if (!stray.empty()) {
         platform::WriteConsoleText("usage: /undo [/dir=FOLDER]\n");
         exitCode = moravel::kExitBadUsage;
+        return true;
+    }
+    if (!TakeRunLock()) {
+        platform::WriteConsoleText("error: " + std::string(moravel::kTextAnotherRun) + "\n");
+        exitCode = moravel::kExitBusy;
         return true;
     }
     const moravel::UndoResult result = moravel::Undo({moravel::ModuleFolder(), target, false});

@@ -34,8 +34,8 @@ bool CreateFolderPath(const std::string& folder) {
     return platform::CreateFolder(folder);
 }
 
-std::string NewJournalPath(const std::string& folder, std::time_t start) {
-    const std::string stem = platform::WithTrailingSeparator(folder) + Format(start, "%Y%m%d-%H%M%S");
+std::string NewJournalPath(const std::string& folder, std::time_t start, std::string_view tag) {
+    const std::string stem = platform::WithTrailingSeparator(folder) + Format(start, "%Y%m%d-%H%M%S") + std::string(tag);
     std::string path = stem + ".log";
     for (int n = 2; platform::PathExists(path); ++n) {
         path = stem + "-" + std::to_string(n) + ".log";

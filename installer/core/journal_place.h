@@ -3,6 +3,7 @@
 // (Windows "%LOCALAPPDATA%\Moravel\logs", Linux "$XDG_STATE_HOME/moravel/logs").
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace moravel {
 
@@ -13,8 +14,9 @@ std::string DefaultJournalFolder();
 bool CreateFolderPath(const std::string& folder);
 
 // A name in `folder` for a run that started at `start` (UTC): "YYYYMMDD-HHMMSS.log", or with
-// "-2", "-3"... before ".log" when a journal of that name exists already.
-std::string NewJournalPath(const std::string& folder, std::time_t start);
+// "-2", "-3"... before ".log" when a journal of that name exists already. A `tag` goes after the
+// time ("YYYYMMDD-HHMMSS-busy.log"): a name no run's own journal takes.
+std::string NewJournalPath(const std::string& folder, std::time_t start, std::string_view tag = {});
 
 // "2026-12-16T23:40:01Z".
 std::string JournalTime(std::time_t moment);

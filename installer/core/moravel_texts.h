@@ -14,6 +14,7 @@ inline constexpr char kTextCopyFailed[] = "エラー： ファイルのコピー
 inline constexpr char kTextRolledBack[] = "元のバージョンに戻しました";
 inline constexpr char kTextFinished[] = "終了しました";
 inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定ファイルを更新できませんでした";
+inline constexpr char kTextAnotherRun[] = "エラー： 他のMoravelが実行中です。終了してからやり直してください";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";
 
 }  // namespace moravel

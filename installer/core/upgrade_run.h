@@ -19,6 +19,7 @@ using platform::kExitCancelled;
 using platform::kExitBadUsage;
 using platform::kExitRefused;
 using platform::kExitFailed;
+using platform::kExitBusy;
 
 enum class PackageOpening {
     Ready,                  // the dialog may be shown

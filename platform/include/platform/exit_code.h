@@ -10,6 +10,7 @@ enum ExitCode : int {
     kExitBadUsage = 2,   // bad command line or bad dialog script
     kExitRefused = 3,    // refused before anything was changed (also: the dialog could not be shown)
     kExitFailed = 4,     // the job ran and something failed
+    kExitBusy = 5,       // another run was going on: nothing was changed; try again later
 };
 
 }  // namespace platform

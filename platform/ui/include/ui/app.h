@@ -23,6 +23,7 @@ using platform::kExitCancelled;
 using platform::kExitBadUsage;
 using platform::kExitRefused;
 using platform::kExitFailed;
+using platform::kExitBusy;
 
 class CWinApp {
 public:
