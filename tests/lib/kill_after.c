@@ -1,11 +1,14 @@
 /* A preload library for the tests: ends the process with SIGKILL at a chosen file-system call, as
- * a power loss or a kill would, without the program knowing of it; and optionally writes every
- * call it sees to a log.
+ * a power loss or a kill would, without the program knowing of it, or holds it there until the
+ * test lets it go on; and optionally writes every call it sees to a log.
  *
  *   KILL_AT=WHEN:EVENT:N[:TEXT]  WHEN "before" or "after" the N-th call of EVENT whose subject
  *                                contains TEXT (any subject when TEXT is left out). Calls that fail
  *                                are not counted.
  *   KILL_LOG=FILE                every call, one line "EVENT SUBJECT", appended to FILE.
+ *   HOLD_AT=WHEN:EVENT:N[:TEXT]  holds the process at that call instead (as KILL_AT chooses it):
+ *   HOLD_FOLDER=DIR              creates DIR/held, then waits until DIR/go exists (at most five
+ *                                minutes, so that a test that fails leaves no process behind).
  *
  * Events and their subjects:
  *   rename  rename, renameat, renameat2        "FROM -> TO"
@@ -26,34 +29,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static int kill_before;     /* 1: before the call; 0: after it */
-static char kill_event[16]; /* empty: no kill asked for */
-static long kill_count;
-static const char *kill_text;
-static long seen;
+/* A chosen call: WHEN:EVENT:N[:TEXT]. */
+struct point {
+    int before;     /* 1: before the call; 0: after it */
+    char event[16]; /* empty: none chosen */
+    long count;
+    const char *text;
+    long seen;
+};
+static struct point kill_point, hold_point;
+static const char *hold_folder;
 static int log_fd = -1;
 
-__attribute__((constructor)) static void kill_after_init(void) {
-    const char *point = getenv("KILL_AT");
-    if (point != NULL && *point != '\0') {
-        static char copy[4096];
-        snprintf(copy, sizeof copy, "%s", point);
-        char *when = copy;
-        char *event = strchr(when, ':');
-        char *count = event ? strchr(event + 1, ':') : NULL;
-        if (event == NULL || count == NULL) {
-            fprintf(stderr, "kill_after: KILL_AT must be WHEN:EVENT:N[:TEXT]\n");
-            _exit(125);
-        }
-        *event++ = '\0';
-        *count++ = '\0';
-        char *text = strchr(count, ':');
-        if (text != NULL) *text++ = '\0';
-        kill_before = strcmp(when, "before") == 0;
-        snprintf(kill_event, sizeof kill_event, "%s", event);
-        kill_count = strtol(count, NULL, 10);
-        kill_text = text;
+static void parse_point(const char *variable, struct point *point, char *copy, size_t size) {
+    const char *value = getenv(variable);
+    if (value == NULL || *value == '\0') return;
+    snprintf(copy, size, "%s", value);
+    char *when = copy;
+    char *event = strchr(when, ':');
+    char *count = event ? strchr(event + 1, ':') : NULL;
+    if (event == NULL || count == NULL) {
+        fprintf(stderr, "kill_after: %s must be WHEN:EVENT:N[:TEXT]\n", variable);
+        _exit(125);
     }
+    *event++ = '\0';
+    *count++ = '\0';
+    char *text = strchr(count, ':');
+    if (text != NULL) *text++ = '\0';
+    point->before = strcmp(when, "before") == 0;
+    snprintf(point->event, sizeof point->event, "%s", event);
+    point->count = strtol(count, NULL, 10);
+    point->text = text;
+}
+
+__attribute__((constructor)) static void kill_after_init(void) {
+    static char kill_copy[4096], hold_copy[4096];
+    parse_point("KILL_AT", &kill_point, kill_copy, sizeof kill_copy);
+    parse_point("HOLD_AT", &hold_point, hold_copy, sizeof hold_copy);
+    hold_folder = getenv("HOLD_FOLDER");
     const char *log = getenv("KILL_LOG");
     if (log != NULL && *log != '\0') {
         /* The system's open, not ours: the log itself is no call of the program. */
@@ -65,10 +78,10 @@ __attribute__((constructor)) static void kill_after_init(void) {
 static void *next(const char *name) { return dlsym(RTLD_NEXT, name); }
 
 /* Whether the call is the chosen one: counted when it matches, true at the N-th. */
-static int is_chosen(const char *event, const char *subject) {
-    if (kill_event[0] == '\0' || strcmp(event, kill_event) != 0) return 0;
-    if (kill_text != NULL && *kill_text != '\0' && strstr(subject, kill_text) == NULL) return 0;
-    return ++seen == kill_count;
+static int is_chosen(struct point *point, const char *event, const char *subject) {
+    if (point->event[0] == '\0' || strcmp(event, point->event) != 0) return 0;
+    if (point->text != NULL && *point->text != '\0' && strstr(subject, point->text) == NULL) return 0;
+    return ++point->seen == point->count;
 }
 
 static void record(const char *event, const char *subject) {
@@ -81,15 +94,29 @@ static void record(const char *event, const char *subject) {
     }
 }
 
-/* Before the call: kills when the kill comes before the chosen one. */
+/* Says "held" in the hold folder and waits for "go" there; the system's calls, not ours. */
+static void hold(void) {
+    if (hold_folder == NULL || *hold_folder == '\0') return;
+    char path[4096];
+    snprintf(path, sizeof path, "%s/held", hold_folder);
+    int (*real_open)(const char *, int, ...) = (int (*)(const char *, int, ...))next("open");
+    const int fd = real_open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) close(fd);
+    snprintf(path, sizeof path, "%s/go", hold_folder);
+    for (int i = 0; i < 30000 && access(path, F_OK) != 0; ++i) usleep(10000);
+}
+
+/* Before the call: kills or holds when that comes before the chosen one. */
 static void before_call(const char *event, const char *subject) {
-    if (kill_before && is_chosen(event, subject)) raise(SIGKILL);
+    if (kill_point.before && is_chosen(&kill_point, event, subject)) raise(SIGKILL);
+    if (hold_point.before && is_chosen(&hold_point, event, subject)) hold();
 }
 
 /* Call after a call that succeeded. */
 static void after_call(const char *event, const char *subject) {
     record(event, subject);
-    if (!kill_before && is_chosen(event, subject)) raise(SIGKILL);
+    if (!kill_point.before && is_chosen(&kill_point, event, subject)) raise(SIGKILL);
+    if (!hold_point.before && is_chosen(&hold_point, event, subject)) hold();
 }
 
 static void rename_subject(char *out, size_t size, const char *from, const char *to) {

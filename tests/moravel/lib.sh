@@ -61,30 +61,77 @@ put() {
     printf '%s' "$2" >"$work/$1"
 }
 
+# moravel_exec FOLDER OUT ERR SCRIPT ARGS...: runs the program of the package FOLDER with ARGS on
+# the dialog script file SCRIPT (none when empty), in $work; its standard output in the file OUT,
+# its standard error in ERR (OUT ends in ".txt"; Wine's raw output goes beside it as ".raw").
+# Returns its exit status (77: this host cannot run it).
+moravel_exec() {
+    local folder=$1 out=$2 err=$3 script=$4
+    shift 4
+    local status=0
+    if [ "$wine_mode" = 1 ]; then
+        (cd "$work" && DIALOG_SCRIPT=${script:+$(native "$script")} WINEDEBUG=-all \
+            ${MORAVEL_WINE_CMD:-wine} "$folder/$exe_name" "$@" >"${out%.txt}.raw" 2>"$err" </dev/null) || status=$?
+        # A hidden console program (the copy) gets a headless console from Wine, which writes to the
+        # Unix standard output it inherited: the copy's closing count is not part of the transcript.
+        tr -d '\r' <"${out%.txt}.raw" | grep -Ev '^[0-9]+ File\(s\) copied$' >"$out" || true
+    else
+        # RUN_PREFIX: a command to run the program under, such as "setarch i686".
+        (cd "$work" && DIALOG_SCRIPT=$script ${RUN_PREFIX:-} "$folder/$exe_name" "$@" >"$out" 2>"$err" \
+            </dev/null) || status=$?
+    fi
+    return "$status"
+}
+
+# expect_status STATUS EXPECTED OUT ERR ARGS...: shows the transcript OUT and the standard error
+# ERR of a run with ARGS, and fails the case when it ended with STATUS, not EXPECTED.
+expect_status() {
+    local status=$1 expected=$2 out=$3 err=$4
+    shift 4
+    [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
+    echo "--- output${*:+ of $*}"
+    cat "$out"
+    if [ -s "$err" ]; then echo "--- stderr"; cat "$err"; fi
+    if [ "$status" -ne "$expected" ]; then fail "the program${*:+ ($*)} exited with status $status, expected $expected"; fi
+}
+
 # moravel_run STATUS SCRIPT ARGS...: runs the program with ARGS on the dialog script file SCRIPT
 # (none when empty: the console modes); its standard output in $work/out.txt. STATUS is the exit
-# code the run must end with (0 done, 1 cancelled, 2 bad usage, 3 refused, 4 failed).
+# code the run must end with (0 done, 1 cancelled, 2 bad usage, 3 refused, 4 failed, 5 busy).
 moravel_run() {
     local expected=${1:?moravel_run needs the expected exit code} script=$2
     shift 2
     local status=0
-    if [ "$wine_mode" = 1 ]; then
-        (cd "$work" && DIALOG_SCRIPT=${script:+$(native "$script")} WINEDEBUG=-all \
-            ${MORAVEL_WINE_CMD:-wine} "$pkg/$exe_name" "$@" >"$work/out.raw" 2>"$work/err.txt" </dev/null) || status=$?
-        [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
-        # A hidden console program (the copy) gets a headless console from Wine, which writes to the
-        # Unix standard output it inherited: the copy's closing count is not part of the transcript.
-        tr -d '\r' <"$work/out.raw" | grep -Ev '^[0-9]+ File\(s\) copied$' >"$work/out.txt" || true
-    else
-        # RUN_PREFIX: a command to run the program under, such as "setarch i686".
-        (cd "$work" && DIALOG_SCRIPT=$script ${RUN_PREFIX:-} "$pkg/$exe_name" "$@" >"$work/out.txt" 2>"$work/err.txt" \
-            </dev/null) || status=$?
-    fi
-    echo "--- output${*:+ of $*}"
-    cat "$work/out.txt"
-    if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
-    if [ "$status" -ne "$expected" ]; then fail "the program${*:+ ($*)} exited with status $status, expected $expected"; fi
+    moravel_exec "$pkg" "$work/out.txt" "$work/err.txt" "$script" "$@" || status=$?
+    expect_status "$status" "$expected" "$work/out.txt" "$work/err.txt" "$@"
 }
+
+# moravel_start NAME ARGS...: starts the program with ARGS (and an empty dialog script) in the
+# background, from a copy of the package as it is now ($work/NAME-pkg), so that the case may change
+# the package for later starts. moravel_join NAME STATUS waits for it; its transcript is then
+# $work/NAME.txt.
+declare -A background_runs=()
+moravel_start() {
+    local name=$1
+    shift
+    rm -rf "$work/$name-pkg"
+    cp -a "$pkg" "$work/$name-pkg"
+    : >"$work/$name-script.txt"
+    rm -f "$work/$name.status"
+    (
+        status=0
+        moravel_exec "$work/$name-pkg" "$work/$name.txt" "$work/$name-err.txt" "$work/$name-script.txt" "$@" || status=$?
+        echo "$status" >"$work/$name.status"
+    ) &
+    background_runs[$name]=$!
+}
+moravel_join() {
+    local name=$1 expected=$2
+    wait "${background_runs[$name]}" || true
+    expect_status "$(cat "$work/$name.status" 2>/dev/null || echo -1)" "$expected" "$work/$name.txt" "$work/$name-err.txt" "($name)"
+}
+# background_running NAME: whether the run started as NAME has not ended yet.
+background_running() { [ ! -e "$work/$1.status" ] && kill -0 "${background_runs[$1]}" 2>/dev/null; }
 
 # run_moravel STATUS: runs the program with the dialog script read from stdin (see moravel_run).
 run_moravel() {

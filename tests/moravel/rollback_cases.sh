@@ -106,11 +106,13 @@ need_kill_library() {
     [ -n "${MORAVEL_KILL_LIBRARY:-}" ] || skip "no kill library built"
 }
 # kill_prefix POINT: writes $work/killed.sh, which runs a program with the kill library preloaded
-# (KILL_AT=POINT; see tests/lib/kill_after.c) and, when LOG is set, every call logged there.
+# (KILL_AT=POINT; see tests/lib/kill_after.c) and, when LOG is set, every call logged there; when
+# HOLD_AT and HOLD_FOLDER are set, held there as well.
 # The library goes in front of the sanitizer's runtime, which must then not insist on being first.
 kill_prefix() {
-    printf '#!/bin/bash\nexport LD_PRELOAD=%q KILL_AT=%q KILL_LOG=%q ASAN_OPTIONS=%q\nexec "$@"\n' \
-        "$MORAVEL_KILL_LIBRARY" "$1" "${LOG:-}" "${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" >"$work/killed.sh"
+    printf '#!/bin/bash\nexport LD_PRELOAD=%q KILL_AT=%q KILL_LOG=%q HOLD_AT=%q HOLD_FOLDER=%q ASAN_OPTIONS=%q\nexec "$@"\n' \
+        "$MORAVEL_KILL_LIBRARY" "$1" "${LOG:-}" "${HOLD_AT:-}" "${HOLD_FOLDER:-}" \
+        "${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" >"$work/killed.sh"
     chmod +x "$work/killed.sh"
 }
 # killed_start POINT STATUS [script]: the usual run (target picked, Start), or the dialog script on

@@ -72,7 +72,7 @@ no_target|2||no target folder: give /dir=FOLDER|no target
 check_file_missing|3|bin\app.exe|エラー： 指定フォルダに旧バージョンが有りません|refused
 no_command_file|3||エラー： コマンドファイルが有りません|refused
 copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: 元のバージョンに戻しました|failed, put back as before the run
-bad_usage|2||usage: /silent [/dir=FOLDER] [/log=FILE]|
+bad_usage|2||usage: /silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]|
 EOT
     # The journal names what the copy did not leave as packaged, and that the run was put back.
     expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy, put back"

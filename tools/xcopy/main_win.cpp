@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "console_reporter.h"
 
@@ -27,11 +28,25 @@ void EndCallerWhenAsked() {
     }
 }
 
+// Test prefixes only: with XCOPY_HOLD=FOLDER set, the copy, once done, says "held" in FOLDER and
+// waits until a file "go" appears there (at most five minutes), so that a test can act while the
+// program that started it waits in its copy.
+void HoldWhenAsked() {
+    const char* folder = std::getenv("XCOPY_HOLD");
+    if (folder == nullptr || *folder == '\0') return;
+    const std::string held = std::string(folder) + "\\held";
+    const HANDLE file = CreateFileA(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    const std::string go = std::string(folder) + "\\go";
+    for (int i = 0; i < 3000 && GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+}
+
 }  // namespace
 
 int main() {
     ConsoleReporter reporter;
     const int exitCode = platform::xcopy::RunArguments(platform::xcopy::ArgumentsOf(GetCommandLineA()), reporter);
+    HoldWhenAsked();
     EndCallerWhenAsked();
     return exitCode;
 }
