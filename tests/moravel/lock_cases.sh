@@ -30,16 +30,11 @@ start_held_run() {
 }
 let_go() { : >"$work/hold/go"; }
 
-# The package of the held run: a release over an installed one, upgraded silently.
+# The package of the held run: a release over an installed one, upgraded silently (expect_upgraded).
 held_package() {
     command_file ":WIN32"
     release_package
     put target/old.txt "old"
-}
-expect_upgraded() {
-    expect_file target/app.exe "new app"
-    expect_file target/data/deep/er/table.dat "new table"
-    expect_file target/user/notes.txt "user data"
 }
 # No journal of the case's runs says that a run was put back.
 expect_nothing_recovered() {
@@ -47,17 +42,17 @@ expect_nothing_recovered() {
     journals=$(find "$(state_folder)/logs" "$work" -maxdepth 1 -name '*.log' 2>/dev/null || true)
     if [ -n "$journals" ] && grep -l '^recovered ' $journals; then fail "a journal says a run was put back"; fi
 }
-# snapshot: the target, the running run's journal and the program's state folder (the note of
-# the pending run, the lock file; journals of other starts left out) as they are; expect_snapshot:
-# as they were at the snapshot.
+# snapshot_held: the target, the running run's journal and the program's state folder (the note
+# of the pending run, the lock file; journals of other starts left out) as they are;
+# expect_held_snapshot: as they were at the snapshot.
 held_state() {
     tree_state "$target"
     sha1sum "$work/first.log"
     (cd "$(state_folder)" && find . -path ./logs -prune -o -printf '%p %y %s %T@\n' | sort &&
         find . -path ./logs -prune -o -type f -print0 | sort -z | xargs -0 -r sha1sum)
 }
-snapshot() { held_state >"$work/snap.held"; }
-expect_snapshot() {
+snapshot_held() { held_state >"$work/snap.held"; }
+expect_held_snapshot() {
     diff -u "$work/snap.held" <(held_state) || fail "$1 changed the target, the state or the running run's journal"
 }
 
@@ -72,7 +67,7 @@ case_another_run() {
     local dir
     dir=$(native "$target")
     start_held_run /silent "/dir=$dir" "/log=$(native "$work/first.log")"
-    snapshot
+    snapshot_held
 
     echo "=== silent"
     run_silent 5 /silent "/dir=$dir"
@@ -84,18 +79,18 @@ case_another_run() {
     expect_journal_line "$busy" "message error $T_ANOTHER_RUN"
     expect_journal_line "$busy" "outcome busy, exit code 5"
     rm -f "$busy"
-    expect_snapshot "a silent start"
+    expect_held_snapshot "a silent start"
 
     echo "=== silent retried with the running run's journal"
     run_silent 5 /silent "/dir=$dir" "/log=$(native "$work/first.log")"
     expect_transcript "error: $T_ANOTHER_RUN"
-    expect_snapshot "a retried silent start"
+    expect_held_snapshot "a retried silent start"
 
     echo "=== silent waiting a second"
     if [ "$wine_mode" = 1 ]; then run_silent 5 /silent "/dir=$dir" /WAIT=1; else run_silent 5 --silent "--dir=$dir" --wait=1; fi
     expect_transcript "error: $T_ANOTHER_RUN"
     rm -f "$(state_folder)"/logs/*-busy.log
-    expect_snapshot "a waiting silent start"
+    expect_held_snapshot "a waiting silent start"
 
     echo "=== dialog"
     command_file ":X64" ":EMPTY_DIR_LIST_START" "logs" ":EMPTY_DIR_LIST_END"
@@ -103,18 +98,18 @@ case_another_run() {
     run_moravel 5 <<<""
     expect_transcript "message error \"$T_ANOTHER_RUN\""
     expect_file pkg/files/logs/a.log "a"
-    expect_snapshot "a dialog start"
+    expect_held_snapshot "a dialog start"
 
     echo "=== undo"
     run_preview 5 /undo "/dir=$dir"
     expect_transcript "error: $T_ANOTHER_RUN"
-    expect_snapshot "an undo"
+    expect_held_snapshot "an undo"
 
     echo "=== preview and check"
     run_preview 0 /preview "/dir=$dir"
     expect_line "copy replace app.exe"
     run_preview 0 /check
-    expect_snapshot "a preview or a check"
+    expect_held_snapshot "a preview or a check"
 
     let_go
     moravel_join first 0

@@ -1,16 +1,16 @@
-#include "platform/single_run_lock.h"
-
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 
+#include "../test_folder.h"
+#include "platform/single_run_lock.h"
 #include "posix_test_support.h"
-#include "test_folder.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 //   MT_CHILD_OPEN_FOR_UPDATE=PATH   exit 0 when TextFile opens PATH, else 1
 //   MT_CHILD_START_XCOPY=system|search  starts "xcopy" as the system tool, or found by the
 //                                   ordinary search; exits with its exit code
+//   MT_CHILD_TAKE_RUN_LOCK=NAME     exit 0 when it took the run lock NAME (and ends holding it,
+//                                   never releasing it), 1 when it was busy
 // A copy of this program named xcopy.exe is a planted decoy: it exits with kDecoyExitCode.
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 #include "child_modes_win.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/single_run_lock.h"
 #include "platform/text_file.h"
 
 namespace platform_test {
@@ -43,6 +46,11 @@ int ChildRole() {
         platform::Process process;
         if (!process.Start("xcopy", value == "system" ? "xcopy" : nullptr)) return kNotStarted;
         return process.Wait();
+    }
+    if (Variable(kChildTakeRunLock, value)) {
+        // Never destroyed: the process ends as the owner of the mutex, as a killed run does.
+        auto* lock = new platform::SingleRunLock;
+        return lock->Acquire(value, 0) == platform::LockOutcome::kAcquired ? 0 : 1;
     }
     return -1;
 }

@@ -7,6 +7,7 @@ namespace platform_test {
 
 inline constexpr const char* kChildOpenForUpdate = "MT_CHILD_OPEN_FOR_UPDATE";
 inline constexpr const char* kChildStartXcopy = "MT_CHILD_START_XCOPY";
+inline constexpr const char* kChildTakeRunLock = "MT_CHILD_TAKE_RUN_LOCK";
 inline constexpr int kDecoyExitCode = 42;
 inline constexpr int kNotStarted = 100;
 
