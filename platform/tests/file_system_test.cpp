@@ -170,6 +170,38 @@ TEST(FileSystem, SameFileContentComparesEveryByte) {
     EXPECT_FALSE(platform::SameFileContent(folder.Path("a"), folder.Path("absent")));
 }
 
+// Names of one file share its identity (a hard link, a path through "..", the other letter case
+// where the system ignores case); another file with the same bytes, and a name of nothing, do not.
+TEST(FileSystem, FileIdentityFollowsTheFileNotTheName) {
+    TestFolder folder;
+    const bool caseBlind = platform::PathSeparator() == '\\';
+    WriteBytes(folder.Path("a.txt"), "same");
+    WriteBytes(folder.Path("copy.txt"), "same");
+    if (!caseBlind) WriteBytes(folder.Path("A.TXT"), "same");
+    ASSERT_TRUE(platform::CreateFolder(folder.Path("sub")));
+    std::error_code error;
+    std::filesystem::create_hard_link(platform::NativePath(folder.Path("a.txt")),
+                                      platform::NativePath(folder.Path("sub\\link.txt")), error);
+    ASSERT_FALSE(error) << error.message();
+
+    platform::FileIdentity a;
+    ASSERT_TRUE(platform::GetFileIdentity(folder.Path("a.txt"), a));
+    const struct {
+        const char* name;
+        bool same;
+    } cases[] = {
+        {"a.txt", true}, {"sub\\link.txt", true}, {"sub\\..\\a.txt", true},
+        {"A.TXT", caseBlind}, {"copy.txt", false}, {"sub", false},
+    };
+    for (const auto& c : cases) {
+        platform::FileIdentity other;
+        ASSERT_TRUE(platform::GetFileIdentity(folder.Path(c.name), other)) << c.name;
+        EXPECT_EQ(other == a, c.same) << c.name;
+    }
+    platform::FileIdentity none;
+    EXPECT_FALSE(platform::GetFileIdentity(folder.Path("absent"), none));
+}
+
 // Links as the system makes them (Windows: a right that not every system grants, and none under
 // Wine; the tests are skipped there).
 class Links : public ::testing::Test {

@@ -1,14 +1,12 @@
 #include "batch_command.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
+#include "batch_inputs.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
-#include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 #include "tesslin/engine.h"
@@ -31,31 +29,13 @@ public:
         }
     }
     void ReportWriteFailure(const std::string& path) override { failedPath = path; }
+    void ReportProofFailure(const std::string& path) override { unprovenPath = path; }
 
     bool inputMissing = false;
     long programs = 0;
     std::string failedPath;
+    std::string unprovenPath;
 };
-
-bool HasWildcard(std::string_view word) { return word.find_first_of("*?") != std::string_view::npos; }
-
-// The files a word names: itself, or where it is a pattern that names no file, the files that
-// match it in name order. A pattern without matches stays as it is and fails to open.
-std::vector<std::string> FilesNamedBy(const std::string& word) {
-    if (!HasWildcard(word) || platform::PathExists(word)) return {word};
-    const std::size_t separator = platform::LastSeparatorPosition(word);
-    const std::string folder = separator == std::string::npos ? std::string() : word.substr(0, separator + 1);
-    std::vector<std::string> names;
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    for (bool found = finder.First(word, entry); found; found = finder.Next(entry)) {
-        if (!entry.isDirectory) names.push_back(entry.name);
-    }
-    if (names.empty()) return {word};
-    std::sort(names.begin(), names.end());
-    for (std::string& name : names) name = folder + name;
-    return names;
-}
 
 std::string NameOf(const std::string& path) {
     const std::size_t separator = platform::LastSeparatorPosition(path);
@@ -86,12 +66,14 @@ bool SplitOneFile(const tesslin::SplitSettings& saved, const std::string& path, 
         totals.programs += interaction.programs;
         totals.bytes += bytes;
         Print(path + ": " + std::to_string(interaction.programs) + " programs, " + std::to_string(bytes) +
-              " bytes, remainder " + NameOf(tesslin::OutputPath(path, "_etc")));
+              " bytes, remainder " + NameOf(tesslin::OutputPath(path, std::string(tesslin::kRemainderNamePart))));
         return true;
     }
     ++totals.failed;
     if (interaction.inputMissing) {
         Print(path + ": " + platform::Utf8ToAnsi(kTextCannotOpen));
+    } else if (!interaction.unprovenPath.empty()) {
+        Print(path + ": " + platform::Utf8ToAnsi(kTextProofFailed) + " " + interaction.unprovenPath);
     } else {
         Print(path + ": " + platform::Utf8ToAnsi(kTextWriteFailed) + " " + interaction.failedPath);
     }
@@ -104,21 +86,19 @@ std::optional<int> RunBatchIfAsked(const std::string& commandLine, const std::st
     const std::vector<std::string> words = platform::SplitCommandLine(commandLine);
     if (words.empty() || !platform::ParseSwitch(words.front(), {"batch"})) return std::nullopt;
 
-    std::vector<std::string> files;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        for (std::string& file : FilesNamedBy(words[i])) files.push_back(std::move(file));
-    }
-    if (files.empty()) {
+    if (words.size() == 1) {
         platform::WriteConsoleText("usage: Tesslin /batch FILE...\n");
         return ui::kExitBadUsage;
     }
 
     tesslin::SplitSettings settings;
     if (!tesslin::LoadSettings(settings, settingsPath)) tesslin::ApplyDefaultSettings(settings);
+    const BatchInputs inputs = CollectBatchInputs({words.begin() + 1, words.end()});
     Totals totals;
-    for (const std::string& file : files) SplitOneFile(settings, file, totals);
+    for (const std::string& file : inputs.files) SplitOneFile(settings, file, totals);
     Print("total: " + std::to_string(totals.files) + " files, " + std::to_string(totals.files - totals.failed) +
           " split, " + std::to_string(totals.failed) + " failed, " + std::to_string(totals.programs) + " programs, " +
-          std::to_string(totals.bytes) + " bytes");
+          std::to_string(totals.bytes) + " bytes" +
+          (inputs.skipped == 0 ? "" : ", " + std::to_string(inputs.skipped) + " skipped"));
     return totals.failed == 0 ? ui::kExitDone : ui::kExitFailed;
 }

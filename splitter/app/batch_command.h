@@ -3,11 +3,11 @@
 // settings (the defaults without a settings file), shows no dialog, and prints one line per file
 // and a total line on the console. Existing output files are overwritten, as the dialog's split
 // does. Wildcards in a name that is no existing file are expanded by the program (Windows shells
-// leave them to it); the names found are split in name order.
+// leave them to it); which files are split, and in what order, batch_inputs.h says.
 #include <optional>
 #include <string>
 
 // The exit code of the batch run when the command line's first word asks for one: 0 every file
-// split, 4 any file failed (the others are still split), 2 no file named. Nothing when the
-// command line is not a batch command.
+// split (also when a wildcard left every file it matched out), 4 any file failed (the others are
+// still split), 2 no file named. Nothing when the command line is not a batch command.
 std::optional<int> RunBatchIfAsked(const std::string& commandLine, const std::string& settingsPath);

@@ -439,6 +439,12 @@ click 1
 EOS
     expect_transcript "$T_MAIN_OPEN" "message error $(quoted "$T_PROOF_FAILED"$'\n'"$(native "$dir/PART_O0010.NC")")" \
         'dialog 102 end 1'
+
+    # The batch says the same on the file's line, and names the file.
+    mv "$dir.out" "$dir.dialog.out"
+    run_tesslin 4 /batch PART.NC <<<''
+    expect_transcript "PART.NC: $T_PROOF_FAILED PART_O0010.NC" \
+        'total: 1 files, 0 split, 1 failed, 0 programs, 0 bytes'
 }
 
 # Batch: every named file is split with the saved settings (here the defaults) and no dialog,
@@ -494,4 +500,51 @@ case_batch_wildcard() {
         'b.nc: 2 programs, 44 bytes, remainder b_etc.nc' \
         'total: 2 files, 2 split, 0 failed, 4 programs, 88 bytes'
     expect_files A.NC A_etc.NC A_O0010.NC A_O0020.NC b.nc b_etc.nc b_O0010.nc b_O0020.nc notes.txt
+
+    # Each file is split once, however many words and names reach it: both patterns match both
+    # files, and LINK.NC is a second name of A.NC.
+    fresh once
+    sample PART.NC A.NC
+    sample PART.NC b.nc
+    ln "$dir/A.NC" "$dir/LINK.NC"
+    run_tesslin 0 /batch '*.NC' '*.nc' LINK.NC <<<''
+    expect_transcript 'A.NC: 2 programs, 44 bytes, remainder A_etc.NC' \
+        'b.nc: 2 programs, 44 bytes, remainder b_etc.nc' \
+        'total: 2 files, 2 split, 0 failed, 4 programs, 88 bytes'
+}
+
+# outputs_folder: $dir holds P.NC and what earlier splits and merges of it left beside it (any
+# letter case), Q_O0001.NC, whose Q.NC is not there, and P_O100.NC, a name no split gives.
+outputs_folder() {
+    local name
+    for name in P.NC P_O0100.NC p_o0200.nc P_etc.NC P_merged.NC P_merged2.NC Q_O0001.NC P_O100.NC; do
+        sample PART.NC "$name"
+    done
+}
+
+# Batch: a wildcard leaves out the outputs of an earlier split or merge that lie beside their
+# input, and counts them apart; a file named as it is is split all the same.
+case_batch_earlier_outputs() {
+    fresh wildcard
+    outputs_folder
+    run_tesslin 0 /batch '*.NC' <<<''
+    expect_transcript 'P.NC: 2 programs, 44 bytes, remainder P_etc.NC' \
+        'P_O100.NC: 2 programs, 44 bytes, remainder P_O100_etc.NC' \
+        'Q_O0001.NC: 2 programs, 44 bytes, remainder Q_O0001_etc.NC' \
+        'total: 3 files, 3 split, 0 failed, 6 programs, 132 bytes, 5 skipped'
+
+    # Named as it is, before a wildcard that would leave it out: split, and not counted as skipped.
+    fresh named
+    outputs_folder
+    run_tesslin 0 /batch P_merged.NC 'P*.NC' <<<''
+    expect_transcript 'P_merged.NC: 2 programs, 44 bytes, remainder P_merged_etc.NC' \
+        'P.NC: 2 programs, 44 bytes, remainder P_etc.NC' \
+        'P_O100.NC: 2 programs, 44 bytes, remainder P_O100_etc.NC' \
+        'total: 3 files, 3 split, 0 failed, 6 programs, 132 bytes, 4 skipped'
+
+    # A pattern that matches outputs only: nothing to split, and no file that fails to open.
+    fresh outputs_only
+    outputs_folder
+    run_tesslin 0 /batch 'P_m*.NC' <<<''
+    expect_transcript 'total: 0 files, 0 split, 0 failed, 0 programs, 0 bytes, 2 skipped'
 }

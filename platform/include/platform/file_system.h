@@ -1,5 +1,6 @@
 #pragma once
 // File-system services with the semantics the programs rely on.
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,16 @@ bool GetFileStamp(const std::string& path, FileStamp& stamp);
 
 // Both files exist and hold the same bytes.
 bool SameFileContent(const std::string& a, const std::string& b);
+
+// Which file a path names, links followed: two names of one file (hard links, letter case where
+// the system ignores it, "." and ".." parts) give equal identities. Linux: device and inode;
+// Windows: volume serial number and file index. False when the path names nothing.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+bool GetFileIdentity(const std::string& path, FileIdentity& identity);
 
 // Full path of the running executable (GetModuleFileNameA).
 std::string ExecutablePath();

@@ -21,7 +21,6 @@ constexpr std::string_view kCommentHead = "( INSERT PROGRAM NUMBER = ";
 constexpr std::string_view kCommentTail = " )\n";
 constexpr std::string_view kCommentTailCrLf = " )\r\n";
 constexpr std::size_t kCommentMax = 49;  // longer lines are no comment lines (with a CR LF)
-constexpr std::string_view kRemainderPart = "_etc";
 constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::size_t kOpenReaders = 8;  // program files held open at once while merging
 
@@ -327,7 +326,7 @@ SplitSettings WithCrLfFraming(const SplitSettings& settings) {
 
 MergeProblem MergePrograms(const SplitSettings& givenSettings, MergeSink& sink, MergeLineEnds lineEnds) {
     const SplitSettings settings = lineEnds == MergeLineEnds::AsWritten ? WithCrLfFraming(givenSettings) : givenSettings;
-    const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderPart));
+    const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderNamePart));
     // A Ctrl-Z in the framing would end the reading of every program file early.
     if (settings.textBefore.find('\x1a') != std::string::npos || settings.textAfter.find('\x1a') != std::string::npos) {
         return {Kind::Ambiguous, remainderPath};
@@ -451,18 +450,18 @@ std::string InputComparison::Finish() {
 std::string InputPathOfRemainder(const std::string& remainderPath) {
     const std::size_t separator = platform::LastSeparatorPosition(remainderPath);
     const std::size_t nameStart = separator == platform::npos ? 0 : separator + 1;
-    for (std::size_t at = remainderPath.find(kRemainderPart, nameStart); at != std::string::npos;
-         at = remainderPath.find(kRemainderPart, at + 1)) {
+    for (std::size_t at = remainderPath.find(kRemainderNamePart, nameStart); at != std::string::npos;
+         at = remainderPath.find(kRemainderNamePart, at + 1)) {
         std::string candidate = remainderPath;
-        candidate.erase(at, kRemainderPart.size());
-        if (OutputPath(candidate, std::string(kRemainderPart)) == remainderPath) return candidate;
+        candidate.erase(at, kRemainderNamePart.size());
+        if (OutputPath(candidate, std::string(kRemainderNamePart)) == remainderPath) return candidate;
     }
     return {};
 }
 
 std::string FreeMergedPath(const std::string& inputPath) {
-    for (int n = 1; n <= 9999; ++n) {
-        const std::string path = OutputPath(inputPath, n == 1 ? "_merged" : "_merged" + std::to_string(n));
+    for (int n = 1; n <= kMergedNameMax; ++n) {
+        const std::string path = OutputPath(inputPath, MergedNamePart(n));
         if (!platform::PathExists(path)) return path;
     }
     return {};

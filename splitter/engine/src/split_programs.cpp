@@ -32,7 +32,7 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
         settings.inputPath = picked;
     }
     platform::TextFile remainder;
-    const std::string remainderPath = OutputPath(settings.inputPath, "_etc");
+    const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderNamePart));
     if (!remainder.OpenForWrite(remainderPath)) {
         interaction.ReportWriteFailure(remainderPath);
         return false;
