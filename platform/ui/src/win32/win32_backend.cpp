@@ -20,27 +20,18 @@ INT_PTR CALLBACK DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         // window manager gives it only on request, and the request must come before the dialog
         // manager activates the window (focus of the first tab stop), or the caption stays grey.
         if (!GetWindow(hwnd, GW_OWNER)) SetForegroundWindow(hwnd);
-        window->Dialog().AttachWindow(window);
+        DialogAccess::AttachWindow(window->Dialog(), window);
         return window->Dialog().OnInitDialog() ? TRUE : FALSE;
     }
     auto* window = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
     if (!window) return FALSE;
     CDialog& dialog = window->Dialog();
     switch (message) {
-    case WM_COMMAND: {
+    case WM_COMMAND:
+        // A click, or Enter and Escape through the dialog manager (the dialogs have no menus).
         if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        const int id = LOWORD(wParam);
-        if (id == IDOK) {
-            dialog.OnOK();
-        } else if (id == IDCANCEL) {
-            dialog.OnCancel();
-        } else if (lParam != 0) {  // from a control, not a menu
-            dialog.OnClicked(id);
-        } else {
-            return FALSE;
-        }
+        DialogAccess::Command(dialog, LOWORD(wParam));
         return TRUE;
-    }
     case WM_SYSCOMMAND:
         if (!dialog.OnSysCommand(static_cast<unsigned>(wParam))) return FALSE;
         SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
@@ -115,7 +106,7 @@ public:
             if (owner) SetActiveWindow(owner);
             DestroyWindow(hwnd);
         }
-        dialog.AttachWindow(nullptr);
+        DialogAccess::AttachWindow(dialog, nullptr);
         openDialogs_.pop_back();
         return hwnd ? window.Code() : -1;
     }
