@@ -31,7 +31,7 @@ public:
     std::vector<unsigned> sysCommands;
     std::string textAtOk;  // the edit box's text when OK came
 
-    HWND Handle() const { return static_cast<ui::win32::DialogWindow*>(Window())->Handle(); }
+    HWND Handle() const { return static_cast<ui::win32::DialogWindow*>(ui::DialogAccess::Window(*this))->Handle(); }
     HWND Control(int id) const { return GetDlgItem(Handle(), id); }
 
     bool OnInitDialog() override;

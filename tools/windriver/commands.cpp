@@ -111,6 +111,31 @@ int WindowRectCommand(const Arguments& a) {
     return 0;
 }
 
+// The work area of the monitor the window is on: the screen without the task bar.
+int WorkAreaCommand(const Arguments& a) {
+    HWND window = Window(a[0]);
+    if (!window) return 1;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return Fail("no monitor");
+    const RECT& area = info.rcWork;
+    Print(std::to_string(area.left) + " " + std::to_string(area.top) + " " + std::to_string(area.right - area.left) +
+          " " + std::to_string(area.bottom - area.top) + "\n");
+    return 0;
+}
+
+int MoveWindowCommand(const Arguments& a) {
+    long x = 0, y = 0;
+    if (!ParseNumber(a[1], x) || !ParseNumber(a[2], y)) {
+        Fail("bad position " + Narrow(a[1]) + " " + Narrow(a[2]));
+        return 2;
+    }
+    HWND window = Window(a[0]);
+    if (!window) return 1;
+    const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    return SetWindowPos(window, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0, flags) ? 0 : Fail("cannot move");
+}
+
 int GetTextCommand(const Arguments& a) {
     HWND window = Window(a[0]);
     HWND control = window ? Control(window, a[1]) : nullptr;
@@ -265,6 +290,8 @@ const std::vector<Command>& Commands() {
         {"wait-gone", 1, 2, "CAPTION [SECONDS]", WaitGoneCommand},
         {"list-windows", 0, 0, "  (class, caption, and \"foreground\" for the active one)", ListWindowsCommand},
         {"window-rect", 1, 1, "CAPTION  (prints X Y WIDTH HEIGHT)", WindowRectCommand},
+        {"work-area", 1, 1, "CAPTION  (of the window's monitor: X Y WIDTH HEIGHT)", WorkAreaCommand},
+        {"move-window", 3, 3, "CAPTION X Y", MoveWindowCommand},
         {"get-text", 2, 2, "CAPTION ID", GetTextCommand},
         {"wait-text", 3, 4, "CAPTION ID TEXT [SECONDS]", WaitTextCommand},
         {"list-texts", 1, 1, "CAPTION", ListTextsCommand},

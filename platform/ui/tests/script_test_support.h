@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/window_backend.h"
 #include "script/script_backend.h"
 #include "test_ids.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
-#include "ui/window_backend.h"
 
 class CTestDlg : public ui::CDialog {
 public:

@@ -8,6 +8,7 @@
 namespace ui {
 
 class CDialog;
+class DialogAccess;
 class WindowBackend;
 
 inline constexpr int IDOK = 1;
@@ -46,7 +47,7 @@ public:
     virtual void OnOK();
     // Cancel (button 2, Escape); the base ends with IDCANCEL.
     virtual void OnCancel();
-    // A click on a button other than 1 and 2.
+    // A click on a button other than 1 and 2 (Enter on it when it is the default one).
     virtual void OnClicked(int controlId) { (void)controlId; }
     // System command (for example 16, an About entry); true when handled.
     virtual bool OnSysCommand(unsigned command) { (void)command; return false; }
@@ -74,11 +75,11 @@ public:
     // Paints the icon centred in the client area (the painting of a minimised main dialog).
     void DrawIconCentered(int iconId);
 
-    // The window of the running dialog, set by the backend between creation and end.
-    WindowBackend* Window() const { return window_; }
-    void AttachWindow(WindowBackend* window) { window_ = window; }
-
 private:
+    friend class DialogAccess;  // the backends
+    // WM_COMMAND from a button: OK and Cancel have hooks of their own, any other is a click.
+    void OnCommand(int controlId);
+
     int templateId_;
     WindowBackend* window_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/window_backend.h"
+#include "common/window_backend.h"
 
 namespace ui {
 namespace {

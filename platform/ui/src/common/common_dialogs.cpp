@@ -1,7 +1,7 @@
 // Message boxes and pickers appear through the backend in use.
 #include "ui/common_dialogs.h"
 
-#include "ui/window_backend.h"
+#include "common/window_backend.h"
 
 namespace ui {
 

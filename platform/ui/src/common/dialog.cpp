@@ -1,9 +1,9 @@
 // CDialog: the class library's defaults; every service goes to the window of the running dialog.
 #include "ui/dialog.h"
 
+#include "common/window_backend.h"
 #include "platform/encoding.h"
 #include "ui/dialog_template.h"
-#include "ui/window_backend.h"
 
 namespace ui {
 
@@ -32,6 +32,16 @@ void CDialog::OnOK() {
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnCommand(int controlId) {
+    if (controlId == IDOK) {
+        OnOK();
+    } else if (controlId == IDCANCEL) {
+        OnCancel();
+    } else {
+        OnClicked(controlId);
+    }
+}
 
 bool CDialog::UpdateData(bool saveAndValidate) {
     DataExchange dx(*this, saveAndValidate);

@@ -1,5 +1,6 @@
 #include "common/dialog_model.h"
 
+#include "common/list_order.h"
 #include "common/window_styles.h"
 #include "ui/dialog.h"
 
@@ -17,7 +18,7 @@ std::string UpperCased(std::string text) {
 
 DialogModel::DialogModel(const DialogTemplate& dialog) : dialog_(dialog) {
     controls_.reserve(dialog.controls.size());
-    for (const ControlTemplate& control : dialog.controls) controls_.push_back({&control, {}, !control.disabled});
+    for (const ControlTemplate& control : dialog.controls) controls_.push_back({&control, {}, !control.disabled, {}});
     for (int i = 0; i < Count(); ++i) SetText(i, Control(i).text);
 }
 
@@ -41,6 +42,12 @@ void DialogModel::SetText(int index, const std::string& utf8Text) {
     const ControlTemplate& control = Control(index);
     controls_[Slot(index)].text =
         control.kind == ControlKind::Edit && control.upperCase ? UpperCased(utf8Text) : utf8Text;
+}
+
+int DialogModel::AddEntry(int index, const std::string& utf8Text) {
+    const ControlTemplate& control = Control(index);
+    if (control.kind != ControlKind::List) return -1;
+    return AddListEntry(controls_[Slot(index)].entries, utf8Text, control.sorted);
 }
 
 bool DialogModel::SetFocus(int index) {

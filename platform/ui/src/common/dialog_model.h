@@ -13,6 +13,7 @@
 //   WM_NEXTDLGCTL would; with none left no control has the focus. (Windows only says that a
 //   disabled control cannot have the focus and leaves the keyboard dead until the user clicks;
 //   moving on keeps the keyboard usable.)
+// - A list box keeps its entries (LB_ADDSTRING), sorted with LBS_SORT.
 // The backends draw or record this state and keep only what drawing needs (caret, scrolling).
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     const std::string& Text(int index) const { return controls_[Slot(index)].text; }
     void SetText(int index, const std::string& utf8Text);
 
+    // The entries of a list box, in display order; none for other controls.
+    const std::vector<std::string>& Entries(int index) const { return controls_[Slot(index)].entries; }
+    // LB_ADDSTRING: returns the entry's index, -1 when the control is no list box.
+    int AddEntry(int index, const std::string& utf8Text);
+
     int Focus() const { return focus_; }  // index, -1 when no control has the focus
     int FocusedId() const { return focus_ < 0 ? 0 : Control(focus_).id; }
     // SetFocus: refused (false) for a disabled or hidden control.
@@ -64,6 +70,7 @@ private:
         const ControlTemplate* control;
         std::string text;
         bool enabled;
+        std::vector<std::string> entries;
     };
     static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
     void MoveFocus(int step);

@@ -1,7 +1,9 @@
 #pragma once
 // The order of a sorted list box (LBS_SORT): letters compare without regard to case, everything
 // else by its bytes. New items go after equal ones.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -15,6 +17,15 @@ inline bool ListSortsBefore(const std::string& a, const std::string& b) {
         if (x != y) return x < y;
     }
     return a.size() < b.size();
+}
+
+// LB_ADDSTRING: a sorted list inserts `entry` in the list-box order (after equal entries), any
+// other list appends it. Returns the entry's index.
+inline int AddListEntry(std::vector<std::string>& entries, const std::string& entry, bool sorted) {
+    const auto at = sorted ? std::upper_bound(entries.begin(), entries.end(), entry, ListSortsBefore) : entries.end();
+    const auto index = at - entries.begin();
+    entries.insert(at, entry);
+    return static_cast<int>(index);
 }
 
 }  // namespace ui

@@ -40,7 +40,7 @@ public:
         ScriptWindow window(found->second);
         const std::string id = std::to_string(dialog.TemplateId());
         out_("dialog " + id + " open " + Quote(found->second.caption));
-        dialog.AttachWindow(&window);
+        DialogAccess::AttachWindow(dialog, &window);
         const bool focusFirst = dialog.OnInitDialog();
         if (!window.Ended()) {
             window.Model().FinishInit(focusFirst);
@@ -55,7 +55,7 @@ public:
             }
             Perform(*action, dialog, window);
         }
-        dialog.AttachWindow(nullptr);
+        DialogAccess::AttachWindow(dialog, nullptr);
         out_("dialog " + id + " end " + std::to_string(window.Code()));
         return window.Code();
     }
@@ -112,17 +112,6 @@ private:
         return index;
     }
 
-    // WM_COMMAND from a button: OK and Cancel have hooks of their own.
-    static void Command(CDialog& dialog, int controlId) {
-        if (controlId == IDOK) {
-            dialog.OnOK();
-        } else if (controlId == IDCANCEL) {
-            dialog.OnCancel();
-        } else {
-            dialog.OnClicked(controlId);
-        }
-    }
-
     void Perform(const Action& action, CDialog& dialog, ScriptWindow& window) {
         switch (action.kind) {
             case ActionKind::Click: {
@@ -132,7 +121,7 @@ private:
                 }
                 if (!window.Model().IsEnabled(index)) return;
                 window.Model().SetFocus(index);  // a mouse click focuses the button
-                Command(dialog, action.controlId);
+                DialogAccess::Command(dialog, action.controlId);
                 return;
             }
             case ActionKind::Key:
@@ -180,11 +169,11 @@ private:
                 if (model.FocusWantsEnter()) {
                     if (typesIntoFocus) window.TypeIntoFocus("\r\n");
                 } else if (const int command = model.Press(DialogKey::Enter); command != 0) {
-                    Command(dialog, command);
+                    DialogAccess::Command(dialog, command);
                 }
                 return;
             case KeyName::Escape:
-                Command(dialog, model.Press(DialogKey::Escape));
+                DialogAccess::Command(dialog, model.Press(DialogKey::Escape));
                 return;
             case KeyName::Tab:
                 model.Press(DialogKey::Tab);

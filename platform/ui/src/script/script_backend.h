@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/window_backend.h"
 #include "script/transcript.h"
-#include "ui/window_backend.h"
 
 namespace ui::script {
 

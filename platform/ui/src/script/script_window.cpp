@@ -1,9 +1,6 @@
 #include "script/script_window.h"
 
-#include <algorithm>
 #include <cstdio>
-
-#include "common/list_order.h"
 
 namespace ui::script {
 namespace {
@@ -22,7 +19,7 @@ const char* KindName(ControlKind kind) {
 
 }  // namespace
 
-ScriptWindow::ScriptWindow(const DialogTemplate& dialog) : model_(dialog), items_(dialog.controls.size()) {}
+ScriptWindow::ScriptWindow(const DialogTemplate& dialog) : model_(dialog) {}
 
 void ScriptWindow::End(int code) {
     if (ended_) return;
@@ -61,17 +58,8 @@ std::string ScriptWindow::GetText(int controlId) const {
 
 void ScriptWindow::AddListString(int controlId, const std::string& utf8Text) {
     const int index = Lookup(controlId, "add list string");
-    if (index < 0) return;
-    const ControlTemplate& control = model_.Control(index);
-    if (control.kind != ControlKind::List) {
+    if (index >= 0 && model_.AddEntry(index, utf8Text) < 0) {
         std::fprintf(stderr, "dialog script: add list string: control %d is not a list box\n", controlId);
-        return;
-    }
-    auto& items = items_[static_cast<std::size_t>(index)];
-    if (control.sorted) {
-        items.insert(std::upper_bound(items.begin(), items.end(), utf8Text, ListSortsBefore), utf8Text);
-    } else {
-        items.push_back(utf8Text);
     }
 }
 
@@ -86,7 +74,7 @@ void ScriptWindow::Dump(const LineSink& out) const {
         const ControlTemplate& control = model_.Control(i);
         out("control " + std::to_string(control.id) + " " + KindName(control.kind) + " " +
             (model_.IsEnabled(i) ? "enabled " : "disabled ") + Quote(model_.Text(i)));
-        for (const std::string& item : items_[static_cast<std::size_t>(i)]) out("item " + Quote(item));
+        for (const std::string& item : model_.Entries(i)) out("item " + Quote(item));
     }
 }
 

@@ -1,13 +1,11 @@
 #pragma once
-// A dialog as the script backend records it: the shared dialog model, plus the entries of its
-// list boxes.
+// A dialog as the script backend records it: the shared dialog model.
 #include <string>
-#include <vector>
 
 #include "common/dialog_model.h"
+#include "common/window_backend.h"
 #include "script/transcript.h"
 #include "ui/dialog_template.h"
-#include "ui/window_backend.h"
 
 namespace ui::script {
 
@@ -42,7 +40,6 @@ private:
     int Lookup(int controlId, const char* operation) const;
 
     DialogModel model_;
-    std::vector<std::vector<std::string>> items_;  // per control: list-box entries in display order
     bool ended_ = false;
     int code_ = 0;
 };

@@ -165,8 +165,8 @@ void PaintListBox(PaintContext& pc, ControlState& c, bool focused) {
         pc.canvas.Frame(r, FaceLook(c));
         r = {r.row + 1, r.col + 1, r.rows - 2, r.cols - 2};
     }
-    c.list.ScrollToCaret(r.rows);
-    c.view->Paint(pc.canvas, r, c.list, focused, c.Enabled());
+    c.list.ScrollToCaret(r.rows, c.EntryCount());
+    c.view->Paint(pc.canvas, r, c.Entries(), c.list, focused, c.Enabled());
 }
 
 }  // namespace ui::terminal

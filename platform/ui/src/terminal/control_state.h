@@ -1,8 +1,9 @@
 #pragma once
 // What the terminal keeps of a dialog control beside the shared dialog model: the edit box's
-// caret and selection, the list box's entries and scrolling.
+// caret and selection, the list box's caret and scrolling.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/dialog_model.h"
 #include "terminal/edit_buffer.h"
@@ -17,8 +18,7 @@ struct ControlState {
         : model(&dialog),
           tpl(&dialog.Control(index)),
           index(index),
-          edit(EditStyle{tpl->multiLine, tpl->upperCase, tpl->readOnly}),
-          list(tpl->sorted) {
+          edit(EditStyle{tpl->multiLine, tpl->upperCase, tpl->readOnly}) {
         if (tpl->kind == ControlKind::Edit) edit.SetText(dialog.Text(index));
         if (tpl->kind == ControlKind::List) view = std::make_unique<ListView>();
     }
@@ -28,12 +28,15 @@ struct ControlState {
     bool IsPushButton() const { return ui::IsPushButton(*tpl); }
     // Buttons, static texts, group boxes (UTF-8); an edit box shows its buffer.
     const std::string& Text() const { return model->Text(index); }
+    // A list box's entries, kept by the model.
+    const std::vector<std::string>& Entries() const { return model->Entries(index); }
+    int EntryCount() const { return static_cast<int>(Entries().size()); }
 
     const DialogModel* model;
     const ControlTemplate* tpl;
     int index;
     EditBuffer edit;   // edit boxes
-    ListModel list;    // list boxes
+    ListCaret list;    // list boxes
     std::unique_ptr<ListView> view;
 };
 

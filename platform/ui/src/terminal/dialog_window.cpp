@@ -43,7 +43,7 @@ DialogWindow::~DialogWindow() = default;
 
 int DialogWindow::RunModal() {
     if (!OpenLayer(*this)) return -1;
-    dialog_.AttachWindow(this);
+    DialogAccess::AttachWindow(dialog_, this);
     // Shown only after initialisation, as Windows does: a message box from OnInitDialog stands alone.
     const int before = model_.Focus();
     model_.FinishInit(dialog_.OnInitDialog());
@@ -55,7 +55,7 @@ int DialogWindow::RunModal() {
         if (control.view) control.view->Release();
     }
     CloseLayer(*this);
-    dialog_.AttachWindow(nullptr);
+    DialogAccess::AttachWindow(dialog_, nullptr);
     return code_;
 }
 
@@ -94,8 +94,7 @@ std::string DialogWindow::GetText(int controlId) const {
 
 void DialogWindow::AddListString(int controlId, const std::string& utf8Text) {
     ControlState* control = Find(controlId);
-    if (control == nullptr || control->tpl->kind != ControlKind::List) return;
-    control->list.Add(utf8Text);
+    if (control != nullptr) model_.AddEntry(control->index, utf8Text);
 }
 
 int DialogWindow::FocusedControlId() const {
@@ -240,14 +239,15 @@ void DialogWindow::EditAction(ControlState& control, Action action, const Key& k
 
 void DialogWindow::ListAction(ControlState& control, Action action) {
     const int rows = std::max(1, ListRows(Geometry(), control));
-    ListModel& list = control.list;
+    ListCaret& list = control.list;
+    const int count = control.EntryCount();
     switch (action) {
-        case Action::ItemUp: list.MoveCaret(-1, rows); break;
-        case Action::ItemDown: list.MoveCaret(+1, rows); break;
-        case Action::ItemPageUp: list.MoveCaret(-rows, rows); break;
-        case Action::ItemPageDown: list.MoveCaret(+rows, rows); break;
-        case Action::ItemFirst: list.CaretToEnd(false, rows); break;
-        case Action::ItemLast: list.CaretToEnd(true, rows); break;
+        case Action::ItemUp: list.MoveCaret(-1, rows, count); break;
+        case Action::ItemDown: list.MoveCaret(+1, rows, count); break;
+        case Action::ItemPageUp: list.MoveCaret(-rows, rows, count); break;
+        case Action::ItemPageDown: list.MoveCaret(+rows, rows, count); break;
+        case Action::ItemFirst: list.CaretToEnd(false, rows, count); break;
+        case Action::ItemLast: list.CaretToEnd(true, rows, count); break;
         default: break;
     }
 }
@@ -309,15 +309,7 @@ void DialogWindow::PressButton(int controlId) {
     Activate(controlId);
 }
 
-void DialogWindow::Activate(int controlId) {
-    if (controlId == IDOK) {
-        dialog_.OnOK();
-    } else if (controlId == IDCANCEL) {
-        dialog_.OnCancel();
-    } else {
-        dialog_.OnClicked(controlId);
-    }
-}
+void DialogWindow::Activate(int controlId) { DialogAccess::Command(dialog_, controlId); }
 
 void DialogWindow::OpenSystemMenu() {
     if (!template_.hasSystemMenu || systemMenu_.empty()) return;

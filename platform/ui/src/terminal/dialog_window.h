@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/dialog_model.h"
+#include "common/window_backend.h"
 #include "terminal/control_painter.h"
 #include "terminal/control_state.h"
 #include "terminal/dialog_geometry.h"
@@ -12,7 +13,6 @@
 #include "terminal/popup_menu.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
-#include "ui/window_backend.h"
 
 namespace ui::terminal {
 

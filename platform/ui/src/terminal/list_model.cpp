@@ -6,32 +6,26 @@
 
 namespace ui::terminal {
 
-int ListModel::Add(const std::string& utf8) {
-    auto at = items_.end();
-    if (sorted_) at = std::upper_bound(items_.begin(), items_.end(), utf8, ListSortsBefore);
-    const auto index = at - items_.begin();
-    items_.insert(at, utf8);
-    return static_cast<int>(index);
+void ListCaret::MoveCaret(int delta, int rows, int count) {
+    if (count <= 0) return;
+    caret_ = std::clamp(caret_ + delta, 0, count - 1);
+    ScrollToCaret(rows, count);
 }
 
-void ListModel::MoveCaret(int delta, int rows) {
-    if (items_.empty()) return;
-    caret_ = std::clamp(caret_ + delta, 0, static_cast<int>(items_.size()) - 1);
-    ScrollToCaret(rows);
+void ListCaret::CaretToEnd(bool last, int rows, int count) {
+    if (count <= 0) return;
+    caret_ = last ? count - 1 : 0;
+    ScrollToCaret(rows, count);
 }
 
-void ListModel::CaretToEnd(bool last, int rows) {
-    if (items_.empty()) return;
-    caret_ = last ? static_cast<int>(items_.size()) - 1 : 0;
-    ScrollToCaret(rows);
-}
-
-void ListModel::ScrollToCaret(int rows) {
+void ListCaret::ScrollToCaret(int rows, int count) {
     rows = std::max(rows, 1);
     if (caret_ < top_) top_ = caret_;
     if (caret_ >= top_ + rows) top_ = caret_ - rows + 1;
-    const int maxTop = std::max(0, static_cast<int>(items_.size()) - rows);
+    const int maxTop = std::max(0, count - rows);
     top_ = std::clamp(top_, 0, maxTop);
 }
+
+int ListModel::Add(const std::string& utf8) { return AddListEntry(items_, utf8, sorted_); }
 
 }  // namespace ui::terminal

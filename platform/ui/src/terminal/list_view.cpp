@@ -53,21 +53,21 @@ void ListView::Release() {
     }
 }
 
-void ListView::Paint(const Canvas& canvas, const Rect& area, const ListModel& model, bool focused,
-                     bool enabled) {
+void ListView::Paint(const Canvas& canvas, const Rect& area, const std::vector<std::string>& entries,
+                     const ListCaret& position, bool focused, bool enabled) {
     Release();
     const Rect shown = Intersect(area, canvas.Clip());
     const attr_t back = enabled ? Look(Role::Field) : Look(Role::Disabled);
     Canvas(shown).Fill(shown, back);
-    if (shown.Empty() || model.Items().empty()) return;
+    if (shown.Empty() || entries.empty()) return;
 
-    // Only whole rows of the model's view are drawn: the rows cut off at the top are skipped.
+    // Only whole rows of the view are drawn: the rows cut off at the top are skipped.
     const int skipped = shown.row - area.row;
     const int cellsSkipped = shown.col - area.col;
     if (cellsSkipped > 0) return;  // a list cut on its left side is not drawn at all
 
-    names_.reserve(model.Items().size());
-    for (const auto& item : model.Items()) names_.push_back(ItemName(item, shown.cols));
+    names_.reserve(entries.size());
+    for (const auto& item : entries) names_.push_back(ItemName(item, shown.cols));
     for (const auto& name : names_) {
         ITEM* item = new_item(name.c_str(), "");
         if (item == nullptr) {
@@ -91,12 +91,12 @@ void ListView::Paint(const Canvas& canvas, const Rect& area, const ListModel& mo
     set_menu_back(menu_, back);
     set_menu_grey(menu_, back);
     set_menu_fore(menu_, focused && enabled ? Look(Role::Selected) : back);
-    const int count = static_cast<int>(model.Items().size());
-    int top = model.Top() + skipped;
+    const int count = static_cast<int>(entries.size());
+    int top = position.Top() + skipped;
     if (top > count - shown.rows) top = count - shown.rows;
     if (top < 0) top = 0;
     set_top_row(menu_, top);
-    const int caret = model.Caret();
+    const int caret = position.Caret();
     if (caret >= top && caret < top + shown.rows) set_current_item(menu_, items_[caret]);
     if (post_menu(menu_) != E_OK) {
         Release();

@@ -1,6 +1,6 @@
 #pragma once
-// Shows a ListModel on the screen through the curses menu library: one menu item per entry, the
-// caret as the menu's current item, the model's top entry as the menu's top row.
+// Shows a list box on the screen through the curses menu library: one menu item per entry, the
+// caret as the menu's current item, the view's top entry as the menu's top row.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +25,10 @@ public:
     ListView(const ListView&) = delete;
     ListView& operator=(const ListView&) = delete;
 
-    // Draws the entries of `model` into `area` (already clipped to the screen by the caller's
-    // canvas); the caret entry is highlighted when `focused`.
-    void Paint(const Canvas& canvas, const Rect& area, const ListModel& model, bool focused,
-               bool enabled);
+    // Draws `entries` into `area` (already clipped to the screen by the caller's canvas) from the
+    // top entry of `position`; the caret entry is highlighted when `focused`.
+    void Paint(const Canvas& canvas, const Rect& area, const std::vector<std::string>& entries,
+               const ListCaret& position, bool focused, bool enabled);
     void Release();
 
 private:

@@ -83,7 +83,7 @@ public:
         listRows_ = std::max(1, listFrame.rows - 2);
         const Rect listRect{listFrame.row + 1, listFrame.col + 1, listRows_, listFrame.cols - 2};
         list_.model.ScrollToCaret(listRows_);
-        list_.view.Paint(canvas, listRect, list_.model, focus_ == kList, true);
+        list_.view.Paint(canvas, listRect, list_.model.Items(), list_.model.Position(), focus_ == kList, true);
 
         const std::wstring ok = ButtonFace(kOk, 6, focus_ != kCancelButton);
         const std::wstring cancel = ButtonFace(kCancel, 14, focus_ == kCancelButton);

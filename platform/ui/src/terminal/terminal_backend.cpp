@@ -2,13 +2,13 @@
 #include <cstdio>
 
 #include "common/message_caption.h"
+#include "common/window_backend.h"
 #include "terminal/dialog_window.h"
 #include "terminal/message_box.h"
 #include "terminal/path_browser.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
-#include "ui/window_backend.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 // dialog procedure and the modal loop share.
 #include <string>
 
-#include "ui/window_backend.h"
+#include "common/window_backend.h"
 #include "win32/windows_api.h"
 
 namespace ui::win32 {

@@ -5,7 +5,7 @@
 
 namespace ui::win32 {
 
-bool PickFileWithOpenDialog(std::string& ansiPath) {
+bool PickFileWithOpenDialog(HWND owner, std::string& ansiPath) {
     // comdlg32 from the system folder at first use (see system_library.h).
     PreloadShellDependencies();
     static const auto getOpenFileName = SystemFunction<decltype(&::GetOpenFileNameA)>(L"comdlg32.dll", "GetOpenFileNameA");
@@ -13,7 +13,7 @@ bool PickFileWithOpenDialog(std::string& ansiPath) {
     char path[MAX_PATH] = "";
     OPENFILENAMEA request{};
     request.lStructSize = sizeof request;
-    request.hwndOwner = nullptr;
+    request.hwndOwner = owner;
     request.lpstrFile = path;
     request.nMaxFile = sizeof path;
     request.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;

@@ -9,7 +9,7 @@ namespace ui::win32 {
 
 // Desktop as root; `ansiPath` is the initial selection and receives the chosen folder.
 bool PickFolderWithShell(HWND owner, std::string_view utf8Title, std::string& ansiPath);
-// No owner, filter, default extension or initial name.
-bool PickFileWithOpenDialog(std::string& ansiPath);
+// No filter, default extension or initial name.
+bool PickFileWithOpenDialog(HWND owner, std::string& ansiPath);
 
 }  // namespace ui::win32

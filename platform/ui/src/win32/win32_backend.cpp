@@ -7,6 +7,7 @@
 #include "win32/dialog_window.h"
 #include "win32/shell_pickers.h"
 #include "win32/wide_text.h"
+#include "win32/window_placement.h"
 
 namespace ui::win32 {
 namespace {
@@ -20,27 +21,23 @@ INT_PTR CALLBACK DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         // window manager gives it only on request, and the request must come before the dialog
         // manager activates the window (focus of the first tab stop), or the caption stays grey.
         if (!GetWindow(hwnd, GW_OWNER)) SetForegroundWindow(hwnd);
-        window->Dialog().AttachWindow(window);
-        return window->Dialog().OnInitDialog() ? TRUE : FALSE;
+        DialogAccess::AttachWindow(window->Dialog(), window);
+        RECT before{}, after{};
+        GetWindowRect(hwnd, &before);
+        const BOOL focusFirst = window->Dialog().OnInitDialog() ? TRUE : FALSE;
+        // Centred after the initialisation, unless the dialog placed itself there.
+        if (GetWindowRect(hwnd, &after) && EqualRect(&before, &after)) CenterOnOwner(hwnd);
+        return focusFirst;
     }
     auto* window = reinterpret_cast<DialogWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
     if (!window) return FALSE;
     CDialog& dialog = window->Dialog();
     switch (message) {
-    case WM_COMMAND: {
+    case WM_COMMAND:
+        // A click, or Enter and Escape through the dialog manager (the dialogs have no menus).
         if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        const int id = LOWORD(wParam);
-        if (id == IDOK) {
-            dialog.OnOK();
-        } else if (id == IDCANCEL) {
-            dialog.OnCancel();
-        } else if (lParam != 0) {  // from a control, not a menu
-            dialog.OnClicked(id);
-        } else {
-            return FALSE;
-        }
+        DialogAccess::Command(dialog, LOWORD(wParam));
         return TRUE;
-    }
     case WM_SYSCOMMAND:
         if (!dialog.OnSysCommand(static_cast<unsigned>(wParam))) return FALSE;
         SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, 0);
@@ -115,7 +112,7 @@ public:
             if (owner) SetActiveWindow(owner);
             DestroyWindow(hwnd);
         }
-        dialog.AttachWindow(nullptr);
+        DialogAccess::AttachWindow(dialog, nullptr);
         openDialogs_.pop_back();
         return hwnd ? window.Code() : -1;
     }
@@ -124,14 +121,16 @@ public:
         const CWinApp* app = CWinApp::Current();
         const std::wstring caption = app ? Widen(app->ExecutableTitle()) : std::wstring();
         const UINT type = MB_OK | (icon == MessageIcon::Error ? MB_ICONERROR : 0);
-        MessageBoxW(ActiveWindow(), Widen(utf8Text).c_str(), caption.c_str(), type);
+        HWND owner = ActiveWindow();
+        const MessageBoxCentring centring(owner);
+        MessageBoxW(owner, Widen(utf8Text).c_str(), caption.c_str(), type);
     }
 
     bool PickFolder(std::string_view utf8Title, std::string& ansiPath) override {
         return PickFolderWithShell(ActiveWindow(), utf8Title, ansiPath);
     }
 
-    bool PickFileToOpen(std::string& ansiPath) override { return PickFileWithOpenDialog(ansiPath); }
+    bool PickFileToOpen(std::string& ansiPath) override { return PickFileWithOpenDialog(ActiveWindow(), ansiPath); }
 
 private:
     // The innermost running dialog: owner of message boxes, pickers and nested dialogs.

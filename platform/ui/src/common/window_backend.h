@@ -1,17 +1,16 @@
 #pragma once
-// What each dialog backend (win32, terminal, script) provides. The framework's CDialog calls the
-// window of the running dialog; the backend calls the dialog's hooks (CDialog::OnInitDialog, OnOK,
-// OnCancel, OnClicked, OnSysCommand, OnPaint) and passes every key-down through
-// CWinApp::PreTranslateKeyDown first.
+// What each dialog backend (win32, terminal, script) provides, private to the framework. The
+// framework's CDialog calls the window of the running dialog; the backend calls the dialog's hooks
+// (CDialog::OnInitDialog, OnSysCommand, OnPaint; a button's command through DialogAccess) and
+// passes every key-down through CWinApp::PreTranslateKeyDown first.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "ui/common_dialogs.h"
+#include "ui/dialog.h"
 
 namespace ui {
-
-class CDialog;
 
 // One open dialog window.
 class WindowBackend {
@@ -31,11 +30,21 @@ public:
     virtual void DrawIconCentered(int iconId) = 0;
 };
 
+// What the backends reach of a CDialog that the programs do not.
+class DialogAccess {
+public:
+    // The window of the running dialog, set by the backend between creation and end.
+    static WindowBackend* Window(const CDialog& dialog) { return dialog.window_; }
+    static void AttachWindow(CDialog& dialog, WindowBackend* window) { dialog.window_ = window; }
+    // WM_COMMAND from button `controlId` (a click, Enter, Escape).
+    static void Command(CDialog& dialog, int controlId) { dialog.OnCommand(controlId); }
+};
+
 // One backend: how dialogs run and how the common dialogs appear.
 class DialogBackend {
 public:
     virtual ~DialogBackend() = default;
-    // Creates the window of `dialog`, attaches it (CDialog::AttachWindow), calls OnInitDialog,
+    // Creates the window of `dialog`, attaches it (DialogAccess::AttachWindow), calls OnInitDialog,
     // runs until the dialog ends, detaches it and returns the code.
     virtual int RunModal(CDialog& dialog) = 0;
     virtual void ShowMessage(std::string_view utf8Text, MessageIcon icon) = 0;
