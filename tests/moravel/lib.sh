@@ -80,10 +80,18 @@ moravel_run() {
         (cd "$work" && DIALOG_SCRIPT=$script ${RUN_PREFIX:-} "$pkg/$exe_name" "$@" >"$work/out.txt" 2>"$work/err.txt" \
             </dev/null) || status=$?
     fi
+    stable_journal_names "$work/out.txt"
     echo "--- output${*:+ of $*}"
     cat "$work/out.txt"
     if [ -s "$work/err.txt" ]; then echo "--- stderr"; cat "$work/err.txt"; fi
     if [ "$status" -ne "$expected" ]; then fail "the program${*:+ ($*)} exited with status $status, expected $expected"; fi
+}
+
+# stable_journal_names FILE: a journal in the default place is named after the start time of its
+# run; where a message names one, FILE says "詳細: JOURNAL" in its place. (A file the command line
+# names stays as it is.)
+stable_journal_names() {
+    sed -i -E 's#詳細: [^"]*[/\\]logs[/\\]+[0-9]{8}-[0-9]{6}(-[0-9]+)?\.log#詳細: JOURNAL#g' "$1"
 }
 
 # run_moravel STATUS: runs the program with the dialog script read from stdin (see moravel_run).
@@ -239,16 +247,20 @@ finish() {
 readonly T_OPEN='dialog 102 open "Moravel"'
 readonly T_PICKER='folder-picker "インストール先のフォルダを選択して下さい。"'
 readonly T_FINISHED='message "終了しました"'
-readonly T_COPY_FAILED='message error "エラー： ファイルのコピーに失敗しました"'
+readonly T_COPY_FAILED='エラー： ファイルのコピーに失敗しました'
 readonly T_ROLLED_BACK='message error "元のバージョンに戻しました"'
-readonly T_TOOLBAR_FAILED='message error "エラー： ツールバー設定ファイルを更新できませんでした"'
+readonly T_TOOLBAR_FAILED='エラー： ツールバー設定ファイルを更新できませんでした'
 readonly T_UNDELETED='エラー： 削除できないファイルがありました'
+readonly T_DETAILS='詳細: JOURNAL'  # the last line of a failure message (see stable_journal_names)
 readonly T_REGISTRY_FAILED='message error "レジストリの書き込みに失敗しました"'
 readonly T_NO_FOLDER='message "インストール先フォルダが選択されていません"'
-readonly T_NO_PREVIOUS='message "エラー： 指定フォルダに旧バージョンが有りません"'
+readonly T_NO_PREVIOUS='エラー： 指定フォルダに旧バージョンが有りません'
 readonly T_NO_COMMAND_FILE='message "エラー： コマンドファイルが有りません"'
 readonly T_OS_32BIT='message "エラー： ご使用のＯＳは３２ビットです"'
 readonly T_NOTICE='ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です'
+
+# The system's words for a read-only file that a step would write or delete.
+denied() { if [ "$wine_mode" = 1 ]; then printf 'Access is denied.'; else printf 'Permission denied'; fi; }
 
 # A text as the transcript quotes it.
 quoted() {
@@ -256,6 +268,21 @@ quoted() {
     s=${s//\"/\\\"}
     printf '"%s"' "$s"
 }
+
+# error_box LINE...: the transcript line of an error message of these lines.
+error_box() {
+    local text="" line
+    for line in "$@"; do
+        line=$(quoted "$line")
+        text+=${text:+\\n}${line:1:${#line}-2}
+    done
+    printf 'message error "%s"\n' "$text"
+}
+# expect_error_box FIRST_LINE, expect_no_error_box FIRST_LINE: an error message starts with that
+# line, or none does.
+error_box_shown() { grep -Fq -- "message error $(quoted "$1" | head -c -1)" "$work/out.txt"; }
+expect_error_box() { error_box_shown "$1" || fail "missing message: $1"; }
+expect_no_error_box() { if error_box_shown "$1"; then fail "unexpected message: $1"; fi; }
 
 # The dump of the installer dialog: edit box text, browse button state, notice text.
 dialog_dump() { # FOLDER_TEXT enabled|disabled NOTICE
