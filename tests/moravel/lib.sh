@@ -259,8 +259,18 @@ readonly T_NO_COMMAND_FILE='message "エラー： コマンドファイルが有
 readonly T_OS_32BIT='message "エラー： ご使用のＯＳは３２ビットです"'
 readonly T_NOTICE='ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です'
 
-# The system's words for a read-only file that a step would write or delete.
-denied() { if [ "$wine_mode" = 1 ]; then printf 'Access is denied.'; else printf 'Permission denied'; fi; }
+# The system's words for a read-only file that a step would write or delete: the C library's on
+# Linux; under Wine FormatMessage's in the prefix's language, Japanese where Wine has it (the last
+# transcript tells which).
+denied() {
+    if [ "$wine_mode" = 0 ]; then
+        printf 'Permission denied'
+    elif grep -Fq 'アクセスが拒否されました。' "$work/out.txt" 2>/dev/null; then
+        printf 'アクセスが拒否されました。'
+    else
+        printf 'Access is denied.'
+    fi
+}
 
 # A text as the transcript quotes it.
 quoted() {
