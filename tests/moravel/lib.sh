@@ -88,10 +88,14 @@ moravel_run() {
 }
 
 # stable_journal_names FILE: a journal in the default place is named after the start time of its
-# run; where a message names one, FILE says "詳細: JOURNAL" in its place. (A file the command line
-# names stays as it is.)
+# run; where a message names one (that must be there), FILE says "詳細: JOURNAL" in its place. (A
+# file the command line names stays as it is.)
 stable_journal_names() {
-    sed -i -E 's#詳細: [^"]*[/\\]logs[/\\]+[0-9]{8}-[0-9]{6}(-[0-9]+)?\.log#詳細: JOURNAL#g' "$1"
+    local named='詳細: [^"]*[/\\]logs[/\\]+[0-9]{8}-[0-9]{6}(-[0-9]+)?\.log' name
+    while read -r name; do
+        [ -f "$(state_folder)/logs/$name" ] || fail "a message names the journal $name, which is not in the journal folder"
+    done < <(grep -oE "$named" "$1" | grep -oE '[^/\\]+$')
+    sed -i -E "s#$named#詳細: JOURNAL#g" "$1"
 }
 
 # run_moravel STATUS: runs the program with the dialog script read from stdin (see moravel_run).
