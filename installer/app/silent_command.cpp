@@ -20,11 +20,20 @@
 
 namespace {
 
-// Messages become console lines; there is nobody to wait for.
+// Messages become console lines; there is nobody to wait for. Every line of an error says so, so
+// that a filter on "error: " keeps the files and the journal's path that follow the first.
 class ConsoleInteraction : public moravel::UpgradeInteraction {
 public:
     void ShowMessage(std::string_view utf8Text, moravel::MessageKind kind) override {
-        platform::WriteConsoleText((kind == moravel::MessageKind::Error ? "error: " : "") + std::string(utf8Text) + "\n");
+        const std::string_view prefix = kind == moravel::MessageKind::Error ? "error: " : "";
+        std::string text;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = utf8Text.find('\n', start);
+            text.append(prefix).append(utf8Text.substr(start, end - start)).append("\n");
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+        platform::WriteConsoleText(text);
     }
     void BeginBusy() override {}
     void EndBusy() override {}

@@ -1,8 +1,5 @@
 #include "deletion_list.h"
 
-#include "moravel_texts.h"
-#include "platform/encoding.h"
-
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
@@ -55,19 +52,6 @@ void DeleteListedFile(const std::string& line, const std::string& targetFolder, 
     }
     undeleted.push_back(line);
     if (failed) failed(line, reason);
-}
-
-std::string UndeletedFilesMessage(const std::vector<std::string>& undeleted) {
-    constexpr std::size_t kMostNames = 20;
-    std::string text = kTextUndeletedFiles;
-    for (std::size_t i = 0; i < undeleted.size() && i < kMostNames; ++i) {
-        text += '\n';
-        text += platform::AnsiToUtf8(undeleted[i]);
-    }
-    if (undeleted.size() > kMostNames) {
-        text += "\n…";
-    }
-    return text;
 }
 
 }  // namespace moravel

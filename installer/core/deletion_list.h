@@ -26,8 +26,4 @@ bool ApplyDeletionList(const std::string& commandFilePath, const std::string& ta
 void DeleteListedFile(const std::string& line, const std::string& targetFolder, std::vector<std::string>& undeleted,
                       const FailureSink& failed = {});
 
-// The error message of a run that left listed files behind (UTF-8): the first line, then the
-// names one per line, at most 20 of them, then "…" when there were more.
-std::string UndeletedFilesMessage(const std::vector<std::string>& undeleted);
-
 }  // namespace moravel

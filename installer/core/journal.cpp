@@ -46,6 +46,8 @@ void Journal::Line(std::string_view utf8Text) {
     }
 }
 
+std::string Journal::ShownPath() const { return begun_ && !failed_ ? Shown(path_) : std::string(); }
+
 void Journal::Target(const std::string& targetFolder) { Line("target " + Shown(targetFolder)); }
 
 void Journal::Message(std::string_view utf8Text, MessageKind kind) {

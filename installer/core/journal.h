@@ -27,6 +27,9 @@ public:
     bool Failed() const { return failed_; }
     // The file's path (active code page), known after Begin.
     const std::string& Path() const { return path_; }
+    // The path as messages name it (UTF-8, the system's separators); empty when the journal was
+    // not begun or could not be written.
+    std::string ShownPath() const;
 
     void Target(const std::string& targetFolder);  // active code page
     void Message(std::string_view utf8Text, MessageKind kind);

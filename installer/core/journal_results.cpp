@@ -21,7 +21,7 @@ bool SameValue(const PlanAction& a, const PlanAction& b) {
 }
 
 // A registry value holds what the run last wrote to it (a later line may write the same value).
-std::string RegistryResult(const PlanAction& action, const UpgradePlan& plan) {
+std::optional<std::string> RegistryFailure(const PlanAction& action, const UpgradePlan& plan) {
     const PlanAction* last = &action;
     for (const PlanAction& other : plan.actions) {
         if ((other.kind == PlanActionKind::Registry || other.kind == PlanActionKind::Remember) && SameValue(other, action)) {
@@ -32,10 +32,10 @@ std::string RegistryResult(const PlanAction& action, const UpgradePlan& plan) {
     platform::RegistryKey key;
     std::string data;
     if (!SelectRootKey(action.root, root) || !key.Open(root, action.key) || !key.QueryValue(action.name, data)) {
-        return "failed: the value was not written";
+        return "the value was not written";
     }
-    if (data.substr(0, data.find('\0')) != last->value) return "failed: the value holds something else";
-    return "done";
+    if (data.substr(0, data.find('\0')) != last->value) return "the value holds something else";
+    return std::nullopt;
 }
 
 // What the step of the action reported about it; nullptr when it reported nothing.
@@ -56,16 +56,49 @@ const std::string* ReportedFailure(const PlanAction& action, const RunOutcome& o
 
 }  // namespace
 
+std::optional<std::string> FailureReason(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome) {
+    if (const std::string* reported = ReportedFailure(action, outcome)) return *reported;
+    if (outcome.rolledBack) {  // the target is as before the run: only what the run saw counts
+        for (const CopyDifference& difference : outcome.copyDifferences) {
+            if (difference.path == action.path) return DifferenceText(difference);
+        }
+        return std::nullopt;
+    }
+    // Not reported by its step: judged from what the run left.
+    switch (action.kind) {
+    case PlanActionKind::CopyNew:
+    case PlanActionKind::CopyReplace:
+    case PlanActionKind::CopyFolder:
+        for (const CopyDifference& difference : outcome.copyDifferences) {
+            if (difference.path == action.path) return DifferenceText(difference);
+        }
+        return std::nullopt;
+    case PlanActionKind::ProtectedInstall:
+        if (platform::PathExists(Target(plan, action.path))) return std::nullopt;
+        return "missing after the copy";
+    case PlanActionKind::ToolbarAdd:
+        if (!outcome.toolbarFailed) return std::nullopt;
+        return "the toolbar layout could not be updated";
+    case PlanActionKind::Registry:
+    case PlanActionKind::Remember: return RegistryFailure(action, plan);
+    case PlanActionKind::Delete:
+        if (!platform::PathExists(Target(plan, action.path))) return std::nullopt;
+        return "still there";
+    case PlanActionKind::ProtectedKeep:
+    case PlanActionKind::DeleteMissing:
+    case PlanActionKind::EmptyFolder:
+    case PlanActionKind::Skip: break;
+    }
+    return std::nullopt;
+}
+
 std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran) {
     if (action.kind == PlanActionKind::EmptyFolder) return "done";  // at start, before any run
     if (action.kind == PlanActionKind::Skip) return "skipped: " + action.reason;
     if (!ran) return "skipped";
-    const std::string* reported = ReportedFailure(action, outcome);
+    const std::optional<std::string> failed = FailureReason(action, plan, outcome);
     if (outcome.rolledBack) {
-        if (reported != nullptr) return "failed: " + *reported + ", put back";
-        for (const CopyDifference& difference : outcome.copyDifferences) {
-            if (difference.path == action.path) return "failed: " + DifferenceText(difference) + ", put back";
-        }
+        if (failed) return "failed: " + *failed + ", put back";
         switch (action.kind) {
         case PlanActionKind::CopyNew:
         case PlanActionKind::CopyReplace:
@@ -74,29 +107,8 @@ std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, cons
         default: return "skipped: the copy failed";
         }
     }
-    if (reported != nullptr) return "failed: " + *reported;
-    // Not reported by its step: judged from what the run left.
-    switch (action.kind) {
-    case PlanActionKind::CopyNew:
-    case PlanActionKind::CopyReplace:
-    case PlanActionKind::CopyFolder:
-        for (const CopyDifference& difference : outcome.copyDifferences) {
-            if (difference.path == action.path) return "failed: " + DifferenceText(difference);
-        }
-        return "done";
-    case PlanActionKind::ProtectedInstall:
-        return platform::PathExists(Target(plan, action.path)) ? "done" : "failed: missing after the copy";
-    case PlanActionKind::ProtectedKeep: return "done";
-    case PlanActionKind::ToolbarAdd:
-        return outcome.toolbarFailed ? "failed: the toolbar layout could not be updated" : "done";
-    case PlanActionKind::Registry:
-    case PlanActionKind::Remember: return RegistryResult(action, plan);
-    case PlanActionKind::Delete:
-        return platform::PathExists(Target(plan, action.path)) ? "failed: still there" : "done";
-    case PlanActionKind::DeleteMissing: return "skipped: nothing to delete";
-    case PlanActionKind::EmptyFolder:
-    case PlanActionKind::Skip: break;
-    }
+    if (failed) return "failed: " + *failed;
+    if (action.kind == PlanActionKind::DeleteMissing) return "skipped: nothing to delete";
     return "done";
 }
 

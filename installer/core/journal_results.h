@@ -2,6 +2,7 @@
 // The journal's lines for the actions of a run: each action of the plan with what became of it,
 // as its step reported it (the system's reason for a failure), else judged from the run's outcome
 // and from what the target folder and the registry hold afterwards.
+#include <optional>
 #include <string>
 
 #include "journal.h"
@@ -18,6 +19,10 @@ void EndRunJournal(Journal* journal, const UpgradePlan& plan, const RunOutcome& 
 // "done", "skipped" or "failed: <why>" for one action. `ran`: false when the run never started
 // (the copy could not be started): every action is then skipped.
 std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran);
+
+// Why `action` failed, as its "failed: " result words it (without ", put back"); nullopt when it
+// did not fail. For an action of a run that ran.
+std::optional<std::string> FailureReason(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome);
 
 // One line per action: "<action as the preview shows it>: <result>".
 void WriteActionResults(Journal& journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran);

@@ -5,8 +5,10 @@
 #include "copy_commands.h"
 #include "copy_verification.h"
 #include "deletion_list.h"
+#include "failure_report.h"
 #include "journal_results.h"
 #include "moravel_texts.h"
+#include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
@@ -112,20 +114,27 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
     return true;
 }
 
-void ShowEndMessage(const RunOutcome& outcome, bool endMessageOff, UpgradeInteraction& interaction) {
+// `plan`: the run's (empty for a run without journal and saving: its errors then name no files).
+// `journalPath`: where the run's journal is, as the messages name it; empty without one.
+void ShowEndMessage(const RunOutcome& outcome, const UpgradePlan& plan, const std::string& journalPath,
+                    bool endMessageOff, UpgradeInteraction& interaction) {
     // A failed step is never reported as a finished upgrade, whatever the command file asks: its
-    // error takes the place of the end message. (Registry values show their own messages.)
+    // error takes the place of the end message. (Registry values show their own messages.) Each
+    // error names the first files that failed and the journal that tells the rest.
     if (outcome.copyFailed) {
-        interaction.ShowMessage(kTextCopyFailed, MessageKind::Error);
+        interaction.ShowMessage(FailureMessage(kTextCopyFailed, CopyFailureLines(plan, outcome), journalPath),
+                                MessageKind::Error);
         if (outcome.rolledBack) {
             interaction.ShowMessage(kTextRolledBack, MessageKind::Error);
         }
     }
     if (outcome.toolbarFailed) {
-        interaction.ShowMessage(kTextToolbarFailed, MessageKind::Error);
+        interaction.ShowMessage(FailureMessage(kTextToolbarFailed, ToolbarFailureLines(outcome), journalPath),
+                                MessageKind::Error);
     }
     if (!outcome.undeletedFiles.empty()) {
-        interaction.ShowMessage(UndeletedFilesMessage(outcome.undeletedFiles), MessageKind::Error);
+        interaction.ShowMessage(FailureMessage(kTextUndeletedFiles, DeletionFailureLines(outcome), journalPath),
+                                MessageKind::Error);
     }
     if (!outcome.Failed() && !endMessageOff) {
         interaction.ShowMessage(kTextFinished, MessageKind::Information);
@@ -171,7 +180,10 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
     }
     const std::string folderText = platform::WithTrailingSeparator(targetFolder);
     if (!file.checkFile.empty() && !platform::PathExists(folderText + file.checkFile)) {
-        interaction.ShowMessage(kTextNoPreviousVersion, MessageKind::Information);
+        // The second line names the file looked for, as it was looked for.
+        interaction.ShowMessage(
+            std::string(kTextNoPreviousVersion) + "\n" + platform::AnsiToUtf8(folderText + file.checkFile),
+            MessageKind::Error);
         return false;
     }
     BeginRunJournal(journal, packageFolder, targetFolder);
@@ -181,7 +193,8 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
     outcome.otherFailures = failuresAtStart;
     const bool ran = RunUpgrade(packageFolder, file, plan, folderText, targetFolder, saving, interaction, outcome);
     if (ran) {
-        ShowEndMessage(outcome, file.endMessageOff, interaction);
+        ShowEndMessage(outcome, plan, journal != nullptr ? journal->ShownPath() : std::string(), file.endMessageOff,
+                       interaction);
         exitCode = outcome.Failed() ? kExitFailed : kExitDone;
     } else {
         interaction.ShowMessage(kTextCopyNotStarted, MessageKind::Information);

@@ -148,18 +148,6 @@ TEST_F(DeletionListTest, LinksAreNotFollowedOutOfTheTargetNorDeleted) {
     EXPECT_EQ(undeleted, (Names{"away\\victim.dll", "link.txt"}));
 }
 
-TEST(UndeletedFilesMessage, NamesOnePerLineAtMostTwenty) {
-    std::vector<std::string> names;
-    std::string twenty = "エラー： 削除できないファイルがありました";
-    for (int i = 1; i <= 20; ++i) {
-        names.push_back("bin\\f" + std::to_string(i) + ".dll");
-        twenty += "\nbin\\f" + std::to_string(i) + ".dll";
-    }
-    EXPECT_EQ(UndeletedFilesMessage(names), twenty);
-    names.push_back("bin\\f21.dll");
-    EXPECT_EQ(UndeletedFilesMessage(names), twenty + "\n…");
-}
-
 TEST_F(DeletionListTest, NamesReachingOutsideTheTargetFolderAreSkipped) {
     const std::string outside = (root / "outside.txt").string();
     ASSERT_TRUE(Run({":DEL_START", "..\\outside.txt", "../outside.txt", "sub\\..\\..\\outside.txt",

@@ -20,11 +20,15 @@ namespace {
 
 using namespace moravel;
 
-class Silent : public UpgradeInteraction {
+// Keeps the error messages of a run.
+class Recorder : public UpgradeInteraction {
 public:
-    void ShowMessage(std::string_view, MessageKind) override {}
+    void ShowMessage(std::string_view text, MessageKind kind) override {
+        if (kind == MessageKind::Error) errors.emplace_back(text);
+    }
     void BeginBusy() override {}
     void EndBusy() override {}
+    std::vector<std::string> errors;
 };
 
 const bool kLinux = platform::PathSeparator() == '/';
@@ -57,18 +61,22 @@ protected:
         CommandFile file;
         EXPECT_TRUE(ReadCommandFile(CommandFilePath(scratch.At("pkg")), file, kMainReader));
         if (!laterLines.empty()) WriteCommandFile(laterLines);
-        Journal journal(scratch.At("run.log"));
-        Silent interaction;
+        Journal journal(journalPath);
         exitCode = -1;
         EXPECT_TRUE(StartUpgrade(scratch.At("pkg"), file, scratch.At("target"), 0, interaction, exitCode, &journal));
-        return scratch.Read("run.log");
+        return scratch.Exists("run.log") ? scratch.Read("run.log") : std::string();
     }
+
+    // The last line of a failure message: the journal's path.
+    std::string Details() const { return "\n詳細: " + platform::NativePath(scratch.At("run.log")); }
 
     static bool HasLine(const std::string& journal, const std::string& line) {
         return journal.find("\n" + line + "\n") != std::string::npos;
     }
 
     moravel_test::ScratchFolder scratch;
+    std::string journalPath = scratch.At("run.log");
+    Recorder interaction;
     int exitCode = -1;
 };
 
@@ -88,6 +96,11 @@ TEST_F(RunJournalTest, ALaterStepThatFailsGivesTheSystemsReason) {
     EXPECT_NE(journal.find("\ntoolbar add "), std::string::npos) << journal;
     EXPECT_NE(journal.find(layoutFailed), std::string::npos) << journal;
     EXPECT_EQ(exitCode, kExitFailed);
+    // Their messages name the file with the journal's reason, and the journal.
+    EXPECT_EQ(interaction.errors,
+              (std::vector<std::string>{
+                  "エラー： ツールバー設定ファイルを更新できませんでした\nTOOLBARS" + sep + "BarInfo.txt: " + AccessDenied() + Details(),
+                  "エラー： 削除できないファイルがありました\nold.dll: " + AccessDenied() + Details()}));
 }
 
 // A protected file whose folder cannot be made (a file stands there): the copy's reason, and the
@@ -116,6 +129,21 @@ TEST_F(RunJournalTest, AFileTheCopyCannotWriteGivesTheCopysReason) {
     const std::string reason = kLinux ? "Is a directory" : "not a file after the copy";
     EXPECT_TRUE(HasLine(journal, "copy replace app.exe: failed: " + reason + ", put back")) << journal;
     EXPECT_EQ(scratch.Read("target/app.exe/user.ini"), "the user's");
+    EXPECT_EQ(exitCode, kExitFailed);
+    EXPECT_EQ(interaction.errors, (std::vector<std::string>{"エラー： ファイルのコピーに失敗しました\napp.exe: " + reason +
+                                                                   Details(),
+                                                               "元のバージョンに戻しました"}));
+}
+
+// A journal that cannot be written leaves nothing to point to: the messages still name the files.
+TEST_F(RunJournalTest, WithoutAJournalTheMessagesNameNone) {
+    scratch.Write("blocker", "a file, not a folder");
+    journalPath = scratch.At("blocker/run.log");
+    scratch.Write("target/old.dll", "old");
+    ASSERT_TRUE(platform::SetReadOnly(scratch.At("target/old.dll"), true));
+    Run({":WIN32", ":DEL_START", "old.dll", ":DEL_END"});
+    EXPECT_EQ(interaction.errors,
+              std::vector<std::string>{"エラー： 削除できないファイルがありました\nold.dll: " + AccessDenied()});
     EXPECT_EQ(exitCode, kExitFailed);
 }
 

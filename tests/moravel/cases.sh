@@ -89,7 +89,9 @@ click 1001
 folder $right
 click 1
 EOS
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_NO_PREVIOUS" "$(dialog_dump "$wrong" enabled "")" \
+    # The refusal names the file it looked for, as the command file gives it.
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(error_box "$T_NO_PREVIOUS" "$wrong$(sep)bin\\app.exe")" \
+        "$(dialog_dump "$wrong" enabled "")" \
         "$T_PICKER initial $(quoted "$wrong")" "$T_FINISHED" 'dialog 102 end 1'
     expect_absent wrong/new.txt
     expect_file target/new.txt "new"
@@ -277,7 +279,9 @@ case_copy_verified() {
     put 'odd\name/a.txt' "old"
     ln "$target/a.txt" "$target/b.txt"
     pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" \
+        "$(error_box "$T_COPY_FAILED" "a.txt: missing after the copy" "b.txt: missing after the copy" "$T_DETAILS")" \
+        'dialog 102 end 1'
 }
 
 case_no_command_file() {
@@ -409,8 +413,8 @@ case_deletion_failure() {
     put target/old/gone.dll "gone"
     chmod a-w "$target/old/locked.dll"
     pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "message error \"$T_UNDELETED\\nold\\\\locked.dll\"" \
-        'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" \
+        "$(error_box "$T_UNDELETED" "old$(sep)locked.dll: $(denied)" "$T_DETAILS")" 'dialog 102 end 1'
     expect_file target/old/locked.dll "locked"
     expect_absent target/old/gone.dll
     expect_file target/app.exe "new app"
@@ -422,14 +426,20 @@ case_deletion_failure() {
     expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_FINISHED" 'dialog 102 end 1'
 }
 
-# An existing toolbar layout that cannot be written fails the run; a missing one does not.
+# An existing toolbar layout that cannot be written fails the run; a missing one does not. Its
+# message names the layout with the system's reason, and the journal the command line named.
 case_toolbar_failure() {
     command_file ":WIN32" ":VELM_TOOLBAR"
     put pkg/files/app.exe "new app"
     put target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
     chmod a-w "$target/TOOLBARS/BarInfo.txt"
-    pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_TOOLBAR_FAILED" 'dialog 102 end 1'
+    local log
+    log=$(native "$work/run.log")
+    printf 'click 1001\nfolder %s\nclick 1\n' "$(native "$target")" >"$work/script.txt"
+    moravel_run 4 "$work/script.txt" "/log=$log"
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" \
+        "$(error_box "$T_TOOLBAR_FAILED" "TOOLBARS$(sep)BarInfo.txt: $(denied)" "詳細: $log")" 'dialog 102 end 1'
+    expect_journal_line "$work/run.log" "outcome failed, exit code 4"
     expect_file target/TOOLBARS/BarInfo.txt "Curve = 48, 15, Curve.bmp"
     expect_file target/app.exe "new app"
     chmod u+w "$target/TOOLBARS/BarInfo.txt"
@@ -474,9 +484,9 @@ case_folder_links() {
     ln -s "$work/outside/toolbars" "$target/TOOLBARS"
     ln -s "$target/real" "$target/near"
     pick_target_and_start 4
-    expect_no_line "$T_COPY_FAILED"
-    expect_line "$T_TOOLBAR_FAILED"
-    expect_line "message error \"$T_UNDELETED\\nconf\\\\victim.dll\""
+    expect_no_error_box "$T_COPY_FAILED"
+    expect_line "$(error_box "$T_TOOLBAR_FAILED" "TOOLBARS$(sep)BarInfo.txt: a link leads out of the target folder" "$T_DETAILS")"
+    expect_line "$(error_box "$T_UNDELETED" "conf$(sep)victim.dll: a link" "$T_DETAILS")"
     expect_no_line "$T_FINISHED"
     expect_file outside/victim.dll "victim"
     expect_file outside/toolbars/BarInfo.txt "Curve = 48, 15, Curve.bmp"

@@ -89,6 +89,7 @@ expect_status() {
     local status=$1 expected=$2 out=$3 err=$4
     shift 4
     [ "$status" -eq 77 ] && skip "this host cannot run the Windows program"
+    stable_journal_names "$out"
     echo "--- output${*:+ of $*}"
     cat "$out"
     if [ -s "$err" ]; then echo "--- stderr"; cat "$err"; fi
@@ -132,6 +133,17 @@ moravel_join() {
 }
 # background_running NAME: whether the run started as NAME has not ended yet.
 background_running() { [ ! -e "$work/$1.status" ] && kill -0 "${background_runs[$1]}" 2>/dev/null; }
+
+# stable_journal_names FILE: a journal in the default place is named after the start time of its
+# run; where a message names one (that must be there), FILE says "詳細: JOURNAL" in its place. (A
+# file the command line names stays as it is.)
+stable_journal_names() {
+    local named='詳細: [^"]*[/\\]logs[/\\]+[0-9]{8}-[0-9]{6}(-[0-9]+)?\.log' name
+    while read -r name; do
+        [ -f "$(state_folder)/logs/$name" ] || fail "a message names the journal $name, which is not in the journal folder"
+    done < <(grep -oE "$named" "$1" | grep -oE '[^/\\]+$')
+    sed -i -E "s#$named#詳細: JOURNAL#g" "$1"
+}
 
 # run_moravel STATUS: runs the program with the dialog script read from stdin (see moravel_run).
 run_moravel() {
@@ -286,16 +298,30 @@ finish() {
 readonly T_OPEN='dialog 102 open "Moravel"'
 readonly T_PICKER='folder-picker "インストール先のフォルダを選択して下さい。"'
 readonly T_FINISHED='message "終了しました"'
-readonly T_COPY_FAILED='message error "エラー： ファイルのコピーに失敗しました"'
+readonly T_COPY_FAILED='エラー： ファイルのコピーに失敗しました'
 readonly T_ROLLED_BACK='message error "元のバージョンに戻しました"'
-readonly T_TOOLBAR_FAILED='message error "エラー： ツールバー設定ファイルを更新できませんでした"'
+readonly T_TOOLBAR_FAILED='エラー： ツールバー設定ファイルを更新できませんでした'
 readonly T_UNDELETED='エラー： 削除できないファイルがありました'
+readonly T_DETAILS='詳細: JOURNAL'  # the last line of a failure message (see stable_journal_names)
 readonly T_REGISTRY_FAILED='message error "レジストリの書き込みに失敗しました"'
 readonly T_NO_FOLDER='message "インストール先フォルダが選択されていません"'
-readonly T_NO_PREVIOUS='message "エラー： 指定フォルダに旧バージョンが有りません"'
+readonly T_NO_PREVIOUS='エラー： 指定フォルダに旧バージョンが有りません'
 readonly T_NO_COMMAND_FILE='message "エラー： コマンドファイルが有りません"'
 readonly T_OS_32BIT='message "エラー： ご使用のＯＳは３２ビットです"'
 readonly T_NOTICE='ご使用のＯＳは６４ビットですがインストールファイルは３２ビット対応です'
+
+# The system's words for a read-only file that a step would write or delete: the C library's on
+# Linux; under Wine FormatMessage's in the prefix's language, Japanese where Wine has it (the last
+# transcript tells which).
+denied() {
+    if [ "$wine_mode" = 0 ]; then
+        printf 'Permission denied'
+    elif grep -Fq 'アクセスが拒否されました。' "$work/out.txt" 2>/dev/null; then
+        printf 'アクセスが拒否されました。'
+    else
+        printf 'Access is denied.'
+    fi
+}
 
 # A text as the transcript quotes it.
 quoted() {
@@ -303,6 +329,21 @@ quoted() {
     s=${s//\"/\\\"}
     printf '"%s"' "$s"
 }
+
+# error_box LINE...: the transcript line of an error message of these lines.
+error_box() {
+    local text="" line
+    for line in "$@"; do
+        line=$(quoted "$line")
+        text+=${text:+\\n}${line:1:${#line}-2}
+    done
+    printf 'message error "%s"\n' "$text"
+}
+# expect_error_box FIRST_LINE, expect_no_error_box FIRST_LINE: an error message starts with that
+# line, or none does.
+error_box_shown() { grep -Fq -- "message error $(quoted "$1" | head -c -1)" "$work/out.txt"; }
+expect_error_box() { error_box_shown "$1" || fail "missing message: $1"; }
+expect_no_error_box() { if error_box_shown "$1"; then fail "unexpected message: $1"; fi; }
 
 # The dump of the installer dialog: edit box text, browse button state, notice text.
 dialog_dump() { # FOLDER_TEXT enabled|disabled NOTICE

@@ -49,9 +49,15 @@ expect_blocked_copy_put_back() {
     block_the_copy
     tree_state "$target" >"$work/before"
     pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(blocked_copy_failed)" "$T_ROLLED_BACK" 'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
     expect_no_generation
+}
+# The message of the blocked copy: the folder and the file in it, as the check after the copy
+# found them.
+blocked_copy_failed() {
+    error_box "$T_COPY_FAILED" "blocked: not a folder after the copy" "blocked$(sep)x.txt: missing after the copy" \
+        "$T_DETAILS"
 }
 
 # The main copy fails for one file (a file stands where a folder belongs): everything the copy and
@@ -79,7 +85,12 @@ case_protected_copy_failure() {
     fi
     tree_state "$target" >"$work/before"
     pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    # Linux: the layer's own copy says what mkdir said; Windows' xcopy says nothing, the check after
+    # the copy finds the file missing.
+    local why='File exists'
+    [ "$wine_mode" = 1 ] && why='missing after the copy'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(error_box "$T_COPY_FAILED" "blocked$(sep)y.ini: $why" "$T_DETAILS")" \
+        "$T_ROLLED_BACK" 'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
     expect_absent outside/user.ini
     expect_no_generation
@@ -95,7 +106,8 @@ case_copy_failure_full_disk() {
     chmod +x "$work/limited.sh"
     tree_state "$target" >"$work/before"
     RUN_PREFIX=$work/limited.sh pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(error_box "$T_COPY_FAILED" "big.dat: File too large" "$T_DETAILS")" \
+        "$T_ROLLED_BACK" 'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
     expect_no_generation
 }
@@ -281,7 +293,10 @@ case_copy_failure_folder_for_file() {
     put target/conf.ini/mine.txt "the user's"
     tree_state "$target" >"$work/before"
     pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    local why='Is a directory'  # the Linux copy's reason; Windows' xcopy gives none
+    [ "$wine_mode" = 1 ] && why='not a file after the copy'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(error_box "$T_COPY_FAILED" "conf.ini: $why" "$T_DETAILS")" \
+        "$T_ROLLED_BACK" 'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
     expect_no_generation
 }

@@ -89,7 +89,7 @@ click 1001
 folder $drive
 click 1
 EOS
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$T_COPY_FAILED" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(blocked_copy_failed)" "$T_ROLLED_BACK" 'dialog 102 end 1'
     if ! diff -u "$work/before" <(windows_tree_state "$DRIVE_FOLDER"); then fail "the drive is not as it was"; fi
     [ ! -e "$generation" ] || fail "a generation stayed after the failed copy was put back"
 

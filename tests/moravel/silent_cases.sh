@@ -62,6 +62,12 @@ case_silent_exit_codes() {
         run_silent "$status" "${args[@]}"
         local lines
         mapfile -t lines < <(printf '%b\n' "$printed")  # "\n" between lines printed
+        # {target}, {sep} and {log}: the target folder, the separator and the journal, as the program names them.
+        local shown_target shown_sep shown_log
+        shown_target=$(native "$target") shown_sep=$(sep) shown_log=$(native "$work/$case_name.log")
+        lines=("${lines[@]//\{target\}/"$shown_target"}")
+        lines=("${lines[@]//\{sep\}/"$shown_sep"}")
+        lines=("${lines[@]//\{log\}/"$shown_log"}")
         expect_transcript "${lines[@]}"
         if [ -n "$outcome" ]; then expect_journal_line "$work/$case_name.log" "outcome $outcome, exit code $status"; fi
         # A refused run changed nothing; a failed copy was put back.
@@ -69,11 +75,13 @@ case_silent_exit_codes() {
     done <<'EOT'
 done|0||終了しました|done
 no_target|2||no target folder: give /dir=FOLDER|no target
-check_file_missing|3|bin\app.exe|エラー： 指定フォルダに旧バージョンが有りません|refused
+check_file_missing|3|bin\app.exe|error: エラー： 指定フォルダに旧バージョンが有りません\nerror: {target}{sep}bin\\app.exe|refused
 no_command_file|3||エラー： コマンドファイルが有りません|refused
-copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: 元のバージョンに戻しました|failed, put back as before the run
+copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: blocked: not a folder after the copy\nerror: blocked{sep}x.txt: missing after the copy\nerror: 詳細: {log}\nerror: 元のバージョンに戻しました|failed, put back as before the run
 bad_usage|2||usage: /silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]|
 EOT
+    # The journal has the refusal as an error, with the file looked for.
+    expect_journal_line "$work/check_file_missing.log" "message error エラー： 指定フォルダに旧バージョンが有りません"
     # The journal names what the copy did not leave as packaged, and that the run was put back.
     expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy, put back"
     expect_journal_line "$work/copy_failure.log" "copy new blocked$(sep)x.txt: failed: missing after the copy, put back"

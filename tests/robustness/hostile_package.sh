@@ -143,9 +143,9 @@ case_links() {
     # (A protected file behind a folder link fails the copy, which is then put back: see the
     # rollback cases. Here the copy succeeds, so that the later steps meet their links.)
     pick_target_and_start 4
-    expect_no_line "$T_COPY_FAILED"
-    expect_line "$T_TOOLBAR_FAILED"
-    expect_line "message error \"$T_UNDELETED\\nconf\\\\keep.txt\\nlink.txt\""
+    expect_no_error_box "$T_COPY_FAILED"
+    expect_line "$(error_box "$T_TOOLBAR_FAILED" "TOOLBARS$(sep)BarInfo.txt: a link leads out of the target folder" "$T_DETAILS")"
+    expect_line "$(error_box "$T_UNDELETED" "conf$(sep)keep.txt: a link" "link.txt: a link" "$T_DETAILS")"
     expect_no_line "$T_FINISHED"
     expect_bait_untouched
     [ -L "$target/link.txt" ] || fail "the link in the deletion list was deleted"
@@ -164,7 +164,7 @@ case_backslash_protected_name() {
     command_file ":WIN32"
     outside_sums >"$work/before.sum"
     pick_target_and_start 4
-    expect_line "$T_COPY_FAILED"
+    expect_error_box "$T_COPY_FAILED"
     expect_line "$T_ROLLED_BACK"
     expect_bait_untouched
     expect_absent target/fresh.ini  # installed, then put back with the failed copy
