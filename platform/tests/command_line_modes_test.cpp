@@ -108,7 +108,7 @@ TEST(CommandLineModes, UsageErrorsNameTheWord) {
         {{S("silent"), S("wait=4294967296")}, S("wait=4294967296") + " needs a whole number: use " + S("wait=SECONDS")},
         {{S("check=yes")}, S("check=yes") + " takes no value"},
         {{S("preview"), S("undo=1")}, S("undo=1") + " takes no value"},
-        {{S("silent"), S("check")}, S("check") + " cannot be used with " + S("silent")},
+        {{S("silent"), S("check")}, S("silent") + " cannot be used with " + S("check")},  // the first mode in the table
         {{S("dir=x")}, S("dir=x") + " goes only with " + S("preview") + ", " + S("silent") + " or " + S("undo")},
         {{S("log=x"), S("check")}, S("log=x") + " goes only with no mode switch"},
         {{"-x"}, "unknown switch: -x"},
