@@ -6,7 +6,7 @@
 #include "journal_results.h"
 #include "module_folder.h"
 #include "moravel_texts.h"
-#include "platform/command_line.h"
+#include "platform/command_line_modes.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
@@ -30,9 +30,10 @@ int Refuse(moravel::Journal& journal, std::string_view outcome, int exitCode) {
     return exitCode;
 }
 
-int RunSilently(const std::optional<std::string>& target, const std::string& logFile) {
+int RunSilently(const SilentRequest& request) {
+    const std::optional<std::string>& target = request.target;
     const std::string packageFolder = moravel::ModuleFolder();
-    moravel::Journal journal(logFile);
+    moravel::Journal journal(request.logFile);
     if (!journal.Begin(packageFolder)) {
         // The upgrade goes on all the same: the journal is a record, not a condition.
         platform::WriteConsoleText("the journal cannot be written" +
@@ -62,7 +63,7 @@ int RunSilently(const std::optional<std::string>& target, const std::string& log
         moravel::ReadRememberedFolder(file.installKeyPath, targetFolder);
     }
     if (targetFolder.empty()) {
-        platform::WriteConsoleText("no target folder: give /dir=FOLDER\n");
+        platform::WriteConsoleText("no target folder: give " + platform::SwitchSpelling("dir") + "=FOLDER\n");
         journal.Line("no target folder");
         return Refuse(journal, "no target", moravel::kExitBadUsage);
     }
@@ -77,41 +78,6 @@ int RunSilently(const std::optional<std::string>& target, const std::string& log
 
 }  // namespace
 
-std::string JournalFileSwitch(const std::string& commandLine) {
-    std::string file;
-    for (const std::string& word : platform::SplitCommandLine(commandLine)) {
-        if (const auto found = platform::ParseSwitch(word, {"log"})) file = found->value;
-    }
-    return file;
-}
-
-bool RunSilentCommand(const std::string& commandLine, int& exitCode) {
-    bool asked = false;
-    bool bad = false;
-    std::optional<std::string> target;
-    std::string logFile;
-    for (const std::string& word : platform::SplitCommandLine(commandLine)) {
-        const auto found = platform::ParseSwitch(word, {"silent", "dir", "log"});
-        if (!found) {
-            bad = true;
-        } else if (found->name == "silent") {
-            asked = true;
-        } else if (found->name == "dir") {
-            target = found->value;
-            bad = bad || found->value.empty();
-        } else {
-            logFile = found->value;
-            bad = bad || found->value.empty();
-        }
-    }
-    if (!asked) {
-        return false;
-    }
-    if (bad) {
-        platform::WriteConsoleText("usage: /silent [/dir=FOLDER] [/log=FILE]\n");
-        exitCode = moravel::kExitBadUsage;
-        return true;
-    }
-    exitCode = RunSilently(target, logFile);
-    return true;
+int RunSilentCommand(const platform::CommandLineChoice& command) {
+    return RunSilently({command.Value("dir"), command.Value("log").value_or(""), command.Count("wait")});
 }

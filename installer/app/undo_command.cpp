@@ -1,37 +1,11 @@
 #include "undo_command.h"
 
-#include <optional>
-
 #include "module_folder.h"
-#include "platform/command_line.h"
 #include "platform/console.h"
 #include "undo.h"
-#include "upgrade_run.h"
 
-bool RunUndoCommand(const std::string& commandLine, int& exitCode) {
-    bool asked = false;
-    std::optional<std::string> target;
-    std::string stray;
-    for (const std::string& word : platform::SplitCommandLine(commandLine)) {
-        const auto found = platform::ParseSwitch(word, {"undo", "dir"});
-        if (!found) {
-            stray = word;
-        } else if (found->name == "undo") {
-            asked = true;
-        } else {
-            target = found->value;
-        }
-    }
-    if (!asked) {
-        return false;
-    }
-    if (!stray.empty()) {
-        platform::WriteConsoleText("usage: /undo [/dir=FOLDER]\n");
-        exitCode = moravel::kExitBadUsage;
-        return true;
-    }
-    const moravel::UndoResult result = moravel::Undo({moravel::ModuleFolder(), target, false});
+int RunUndoCommand(const platform::CommandLineChoice& command) {
+    const moravel::UndoResult result = moravel::Undo({moravel::ModuleFolder(), command.Value("dir"), false});
     platform::WriteConsoleText(result.text);
-    exitCode = result.exitCode;
-    return true;
+    return result.exitCode;
 }
