@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
@@ -100,17 +99,10 @@ bool SplitOneFile(const tesslin::SplitSettings& saved, const std::string& path, 
 
 }  // namespace
 
-std::optional<int> RunBatchIfAsked(const std::string& commandLine, const std::string& settingsPath) {
-    const std::vector<std::string> words = platform::SplitCommandLine(commandLine);
-    if (words.empty() || !platform::ParseSwitch(words.front(), {"batch"})) return std::nullopt;
-
+int RunBatchCommand(const std::vector<std::string>& words, const std::string& settingsPath) {
     std::vector<std::string> files;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        for (std::string& file : FilesNamedBy(words[i])) files.push_back(std::move(file));
-    }
-    if (files.empty()) {
-        platform::WriteConsoleText("usage: Tesslin /batch FILE...\n");
-        return ui::kExitBadUsage;
+    for (const std::string& word : words) {
+        for (std::string& file : FilesNamedBy(word)) files.push_back(std::move(file));
     }
 
     tesslin::SplitSettings settings;
