@@ -110,7 +110,7 @@ TEST(CommandLineModes, UsageErrorsNameTheWord) {
         {{S("preview"), S("undo=1")}, S("undo=1") + " takes no value"},
         {{S("silent"), S("check")}, S("silent") + " cannot be used with " + S("check")},  // the first mode in the table
         {{S("dir=x")}, S("dir=x") + " goes only with " + S("preview") + ", " + S("silent") + " or " + S("undo")},
-        {{S("log=x"), S("check")}, S("log=x") + " goes only with no mode switch"},
+        {{S("log=x"), S("check")}, S("log=x") + " cannot be used with " + S("check")},
         {{"-x"}, "unknown switch: -x"},
     };
 #ifdef _WIN32

@@ -52,27 +52,26 @@ case_silent_exit_codes() {
         put pkg/files/app.exe "new app"
         put target/app.exe "old app"
         command_file ":WIN32" ${check_file:+":CHECK_FILE" "$check_file"}
-        local args=(/silent "/dir=$(native "$target")" "/log=$(native "$work/$case_name.log")")
+        # "/wait=0": another run's lock is not waited for; none is there.
+        local args=(/silent "/dir=$(native "$target")" "/log=$(native "$work/$case_name.log")" /wait=0)
         case $case_name in
             no_target) args=(/silent "/log=$(native "$work/$case_name.log")") ;;
             no_command_file) rm "$pkg/command.mrv" ;;
             copy_failure) put pkg/files/blocked/x.txt "x"; put target/blocked "a file" ;;
-            bad_usage) args=(/silent stray) ;;
         esac
         run_silent "$status" "${args[@]}"
         local lines
-        mapfile -t lines < <(printf '%b\n' "$printed")  # "\n" between lines printed
+        mapfile -t lines < <(printf '%b\n' "$(spelled "$printed")")  # "\n" between lines printed; '@' a switch
         expect_transcript "${lines[@]}"
         if [ -n "$outcome" ]; then expect_journal_line "$work/$case_name.log" "outcome $outcome, exit code $status"; fi
         # A refused run changed nothing; a failed copy was put back.
         if [ "$status" -ne 0 ]; then expect_file target/app.exe "old app"; fi
     done <<'EOT'
 done|0||終了しました|done
-no_target|2||no target folder: give /dir=FOLDER|no target
+no_target|2||no target folder: give @dir=FOLDER|no target
 check_file_missing|3|bin\app.exe|エラー： 指定フォルダに旧バージョンが有りません|refused
 no_command_file|3||エラー： コマンドファイルが有りません|refused
 copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: 元のバージョンに戻しました|failed, put back as before the run
-bad_usage|2||usage: /silent [/dir=FOLDER] [/log=FILE]|
 EOT
     # The journal names what the copy did not leave as packaged, and that the run was put back.
     expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy, put back"

@@ -125,20 +125,18 @@ private:
         for (const ModeSpec& mode : modes_) {
             if (const SwitchSpec* spec = FindSwitch(mode, name)) return spec;
         }
-        for (const ModeSpec& mode : modes_) {
-            if (!mode.name.empty() && SameNameIgnoringCase(mode.name, name)) {
-                modeFlag_ = SwitchSpec{mode.name, SwitchValue::None, {}};
-                return &modeFlag_;
-            }
+        if (const ModeSpec* mode = FindMode(name)) {
+            modeFlag_ = SwitchSpec{mode->name, SwitchValue::None, {}};
+            return &modeFlag_;
         }
         return nullptr;
     }
 
-    bool IsModeName(std::string_view name) const {
+    const ModeSpec* FindMode(std::string_view name) const {
         for (const ModeSpec& mode : modes_) {
-            if (!mode.name.empty() && SameNameIgnoringCase(mode.name, name)) return true;
+            if (!mode.name.empty() && SameNameIgnoringCase(mode.name, name)) return &mode;
         }
-        return false;
+        return nullptr;
     }
 
     // False after a usage error.
@@ -154,11 +152,10 @@ private:
             if (const SwitchSpec* other = FindAnywhere(spelled.name)) {
                 if (other->value != SwitchValue::None && !spelled.value) {
                     Error(word + " takes a value: use " + Spelling(*other));
-                } else if (IsModeName(spelled.name)) {
-                    const bool needsFirst = !ModeNamed(spelled.name).words.empty();
-                    Error(word + (needsFirst ? " must be the first word"
-                                             : mode_->name.empty() ? " cannot be used here"
-                                                                   : " cannot be used with " + SwitchSpelling(mode_->name)));
+                } else if (const ModeSpec* named = FindMode(spelled.name); named != nullptr && !named->words.empty()) {
+                    Error(word + " must be the first word");
+                } else if (!mode_->name.empty()) {
+                    Error(word + " cannot be used with " + SwitchSpelling(mode_->name));
                 } else {
                     Error(word + " goes only with " + ModesWith(spelled.name));
                 }
@@ -208,18 +205,11 @@ private:
         return true;
     }
 
-    const ModeSpec& ModeNamed(std::string_view name) const {
-        for (const ModeSpec& mode : modes_) {
-            if (!mode.name.empty() && SameNameIgnoringCase(mode.name, name)) return mode;
-        }
-        return *mode_;
-    }
-
     // "--preview, --silent or --undo": the modes a switch goes with.
     std::string ModesWith(std::string_view name) const {
         std::vector<std::string> names;
         for (const ModeSpec& mode : modes_) {
-            if (FindSwitch(mode, name)) names.push_back(mode.name.empty() ? "no mode switch" : SwitchSpelling(mode.name));
+            if (FindSwitch(mode, name)) names.push_back(SwitchSpelling(mode.name));
         }
         std::string text;
         for (std::size_t i = 0; i < names.size(); ++i) {
