@@ -48,6 +48,7 @@ TEST(CommandLineModes, ChoosesTheModeAndItsValues) {
         {{S("CHECK")}, "check", {}},
         {{S("Silent"), S("DIR=C:\\a=b"), S("wait=0")}, "silent", {{"dir", "C:\\a=b"}, {"wait", "0"}}},
         {{S("dir=x"), S("silent"), S("dir=y")}, "silent", {{"dir", "y"}}},  // anywhere; the last one counts
+        {{S("preview"), S("Dir=/tmp/a b")}, "preview", {{"dir", "/tmp/a b"}}},
         {{S("silent"), S("silent")}, "silent", {}},
         // "undo" is a mode of its own and a flag of the preview, which comes first in the table.
         {{S("undo"), S("preview")}, "preview", {{"undo", ""}}},
@@ -112,6 +113,8 @@ TEST(CommandLineModes, UsageErrorsNameTheWord) {
         {{S("dir=x")}, S("dir=x") + " goes only with " + S("preview") + ", " + S("silent") + " or " + S("undo")},
         {{S("log=x"), S("check")}, S("log=x") + " cannot be used with " + S("check")},
         {{"-x"}, "unknown switch: -x"},
+        {{S("silents")}, "unknown switch: " + S("silents")},
+        {{"silent"}, "unexpected word: silent"},
     };
 #ifdef _WIN32
     // Linux spellings are no switches here; a name the program knows gets its spelling.

@@ -62,7 +62,9 @@ public:
     CommandLineChoice Run() {
         for (const std::string& word : words_) {
             const auto body = SwitchBody(word);
-            if (IsShortHelpWord(word) || (body && IsHelpName(Split(*body).name))) return Outcome(CommandLineChoice::Outcome::Help);
+            if (IsShortHelpWord(word) || (body && IsHelpName(Split(*body).name))) {
+                return Outcome(CommandLineChoice::Outcome::Help);
+            }
             if (body && SameNameIgnoringCase(Split(*body).name, "version")) {
                 return Outcome(CommandLineChoice::Outcome::Version);
             }
