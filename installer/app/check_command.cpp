@@ -2,16 +2,10 @@
 
 #include "module_folder.h"
 #include "package_check.h"
-#include "platform/command_line.h"
 #include "platform/console.h"
 #include "ui/app.h"
 
 namespace moravel {
-
-bool IsCheckCommand(const std::string& commandLine) {
-    const std::vector<std::string> words = platform::SplitCommandLine(commandLine);
-    return !words.empty() && platform::ParseSwitch(words.front(), {"check"}).has_value();
-}
 
 int RunCheckCommand() {
     const PackageCheckResult result = CheckPackage(ModuleFolder());

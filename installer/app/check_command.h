@@ -1,12 +1,7 @@
 #pragma once
 // Moravel's command-line mode "/check" (Linux also "--check"): checks the package beside the
 // program and prints its findings instead of showing the dialog.
-#include <string>
-
 namespace moravel {
-
-// Whether the command line (as the application object holds it) asks for the package check.
-bool IsCheckCommand(const std::string& commandLine);
 
 // Checks the package beside the program (its folder, as the dialog finds it), prints the report
 // to the console and returns the exit code: 0 without findings, 4 with any, 3 without a command file.

@@ -1,6 +1,7 @@
 #include "moravel_app.h"
 
 #include "check_command.h"
+#include "moravel_command_line.h"
 #include "moravel_dlg.h"
 #include "moravel_texts.h"
 #include "preview_command.h"
@@ -8,6 +9,7 @@
 #include "run_lock.h"
 #include "silent_command.h"
 #include "ui/common_dialogs.h"
+#include "ui/command_line_answer.h"
 #include "undo_command.h"
 
 CMoravelApp theApp;
@@ -15,17 +17,27 @@ CMoravelApp theApp;
 bool CMoravelApp::InitInstance() {
     ui::CWinApp::InitInstance();
     moravel::UseMoravelRegistryStore();
-    if (moravel::IsCheckCommand(CommandLine())) {  // the package check prints instead of a dialog
+    // Read before anything acts: help, the version and a bad line end here, with no dialog.
+    const platform::CommandLineChoice command = moravel::ReadMoravelCommandLine(CommandLine());
+    if (const std::optional<int> answered = ui::AnswerCommandLine(command, moravel::MoravelModes())) {
+        exitCode = *answered;
+        return false;
+    }
+    // The modes beside the dialog print instead of showing a window.
+    if (command.mode == "check") {
         exitCode = moravel::RunCheckCommand();
         return false;
     }
-    if (RunPreviewCommand(CommandLine(), exitCode)) {
-        return false;  // printed instead of shown
+    if (command.mode == "preview") {
+        exitCode = RunPreviewCommand(command);
+        return false;
     }
-    if (RunSilentCommand(CommandLine(), exitCode)) {
-        return false;  // no window at all
+    if (command.mode == "silent") {
+        exitCode = RunSilentCommand(command);
+        return false;
     }
-    if (RunUndoCommand(CommandLine(), exitCode)) {
+    if (command.mode == "undo") {
+        exitCode = RunUndoCommand(command);
         return false;
     }
     // Before the dialog opens the package: its recovery and empty-folder block act only under the lock.
@@ -35,7 +47,7 @@ bool CMoravelApp::InitInstance() {
         return false;
     }
     CMoravelDlg dialog;
-    dialog.journalPath = JournalFileSwitch(CommandLine());
+    dialog.journalPath = command.Value("log").value_or("");
     mainWindow = &dialog;
     // A dialog that cannot be shown at all has changed nothing.
     exitCode = dialog.DoModal() == -1 ? ui::kExitRefused : dialog.exitCode;

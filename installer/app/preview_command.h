@@ -1,6 +1,7 @@
 #pragma once
-// "/preview [/dir=FOLDER] [/out=FILE]": prints the plan of the upgrade instead of showing the dialog.
-#include <string>
+// "/preview [/undo] [/dir=FOLDER] [/out=FILE]": prints the plan of the upgrade instead of showing
+// the dialog.
+#include "platform/command_line_modes.h"
 
-// True when the command line asks for the preview; `exitCode` then holds how it ended.
-bool RunPreviewCommand(const std::string& commandLine, int& exitCode);
+// Runs the preview the command line chose (moravel_command_line.h) and returns its exit code.
+int RunPreviewCommand(const platform::CommandLineChoice& command);

@@ -10,7 +10,7 @@
 #include "journal_results.h"
 #include "module_folder.h"
 #include "moravel_texts.h"
-#include "platform/command_line.h"
+#include "platform/command_line_modes.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
@@ -60,18 +60,10 @@ int RefuseBusy(const std::string& logFile) {
     return Refuse(journal, "busy", moravel::kExitBusy);
 }
 
-// "/wait=SECONDS": a non-negative whole number; a very long wait is as long as an int holds.
-bool ParseSeconds(const std::string& text, int& seconds) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    long long value = 0;
-    for (const char digit : text) value = std::min<long long>(value * 10 + (digit - '0'), INT_MAX);
-    seconds = static_cast<int>(value);
-    return true;
-}
-
-int RunSilently(const std::optional<std::string>& target, const std::string& logFile) {
+int RunSilently(const SilentRequest& request) {
+    const std::optional<std::string>& target = request.target;
     const std::string packageFolder = moravel::ModuleFolder();
-    moravel::Journal journal(logFile);
+    moravel::Journal journal(request.logFile);
     if (!journal.Begin(packageFolder)) {
         // The upgrade goes on all the same: the journal is a record, not a condition.
         platform::WriteConsoleText("the journal cannot be written" +
@@ -101,7 +93,7 @@ int RunSilently(const std::optional<std::string>& target, const std::string& log
         moravel::ReadRememberedFolder(file.installKeyPath, targetFolder);
     }
     if (targetFolder.empty()) {
-        platform::WriteConsoleText("no target folder: give /dir=FOLDER\n");
+        platform::WriteConsoleText("no target folder: give " + platform::SwitchSpelling("dir") + "=FOLDER\n");
         journal.Line("no target folder");
         return Refuse(journal, "no target", moravel::kExitBadUsage);
     }
@@ -116,44 +108,9 @@ int RunSilently(const std::optional<std::string>& target, const std::string& log
 
 }  // namespace
 
-std::string JournalFileSwitch(const std::string& commandLine) {
-    std::string file;
-    for (const std::string& word : platform::SplitCommandLine(commandLine)) {
-        if (const auto found = platform::ParseSwitch(word, {"log"})) file = found->value;
-    }
-    return file;
-}
-
-bool RunSilentCommand(const std::string& commandLine, int& exitCode) {
-    bool asked = false;
-    bool bad = false;
-    std::optional<std::string> target;
-    std::string logFile;
-    int waitSeconds = 0;
-    for (const std::string& word : platform::SplitCommandLine(commandLine)) {
-        const auto found = platform::ParseSwitch(word, {"silent", "dir", "log", "wait"});
-        if (!found) {
-            bad = true;
-        } else if (found->name == "silent") {
-            asked = true;
-        } else if (found->name == "wait") {
-            bad = bad || !ParseSeconds(found->value, waitSeconds);
-        } else if (found->name == "dir") {
-            target = found->value;
-            bad = bad || found->value.empty();
-        } else {
-            logFile = found->value;
-            bad = bad || found->value.empty();
-        }
-    }
-    if (!asked) {
-        return false;
-    }
-    if (bad) {
-        platform::WriteConsoleText("usage: /silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]\n");
-        exitCode = moravel::kExitBadUsage;
-        return true;
-    }
-    exitCode = TakeRunLock(waitSeconds) ? RunSilently(target, logFile) : RefuseBusy(logFile);
-    return true;
+int RunSilentCommand(const platform::CommandLineChoice& command) {
+    const SilentRequest request{command.Value("dir"), command.Value("log").value_or(""), command.Count("wait")};
+    // A very long wait is as long as an int holds.
+    const int waitSeconds = static_cast<int>(std::min<unsigned>(request.waitSeconds.value_or(0), INT_MAX));
+    return TakeRunLock(waitSeconds) ? RunSilently(request) : RefuseBusy(request.logFile);
 }

@@ -2,10 +2,17 @@
 // "/silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]": the whole upgrade without a window or a
 // message box. The messages go to the journal and to the console (when there is one). "/wait":
 // how long to wait while another Moravel runs before giving up (exit code 5).
+#include <optional>
 #include <string>
 
-// True when the command line asks for a silent run; `exitCode` then holds how it ended.
-bool RunSilentCommand(const std::string& commandLine, int& exitCode);
+#include "platform/command_line_modes.h"
 
-// The file "/log=FILE" names on the command line, empty without one (the default place).
-std::string JournalFileSwitch(const std::string& commandLine);
+// What a silent run is asked to do, as the command line gives it.
+struct SilentRequest {
+    std::optional<std::string> target;   // "/dir=FOLDER"; else the remembered folder
+    std::string logFile;                 // "/log=FILE"; empty: the default place
+    std::optional<unsigned> waitSeconds;  // "/wait=SECONDS": how long to wait for another run
+};
+
+// Runs the silent upgrade the command line chose (moravel_command_line.h) and returns its exit code.
+int RunSilentCommand(const platform::CommandLineChoice& command);

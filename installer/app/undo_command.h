@@ -1,6 +1,6 @@
 #pragma once
 // "/undo [/dir=FOLDER]": puts the target back to the release before its last upgrade.
-#include <string>
+#include "platform/command_line_modes.h"
 
-// True when the command line asks for the undo; `exitCode` then holds how it ended.
-bool RunUndoCommand(const std::string& commandLine, int& exitCode);
+// Runs the undo the command line chose (moravel_command_line.h) and returns its exit code.
+int RunUndoCommand(const platform::CommandLineChoice& command);

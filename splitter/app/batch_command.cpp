@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "batch_inputs.h"
-#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
@@ -82,18 +81,10 @@ bool SplitOneFile(const tesslin::SplitSettings& saved, const std::string& path, 
 
 }  // namespace
 
-std::optional<int> RunBatchIfAsked(const std::string& commandLine, const std::string& settingsPath) {
-    const std::vector<std::string> words = platform::SplitCommandLine(commandLine);
-    if (words.empty() || !platform::ParseSwitch(words.front(), {"batch"})) return std::nullopt;
-
-    if (words.size() == 1) {
-        platform::WriteConsoleText("usage: Tesslin /batch FILE...\n");
-        return ui::kExitBadUsage;
-    }
-
+int RunBatchCommand(const std::vector<std::string>& words, const std::string& settingsPath) {
     tesslin::SplitSettings settings;
     if (!tesslin::LoadSettings(settings, settingsPath)) tesslin::ApplyDefaultSettings(settings);
-    const BatchInputs inputs = CollectBatchInputs({words.begin() + 1, words.end()});
+    const BatchInputs inputs = CollectBatchInputs(words);
     Totals totals;
     for (const std::string& file : inputs.files) SplitOneFile(settings, file, totals);
     Print("total: " + std::to_string(totals.files) + " files, " + std::to_string(totals.files - totals.failed) +

@@ -4,10 +4,10 @@
 // and a total line on the console. Existing output files are overwritten, as the dialog's split
 // does. Wildcards in a name that is no existing file are expanded by the program (Windows shells
 // leave them to it); which files are split, and in what order, batch_inputs.h says.
-#include <optional>
 #include <string>
+#include <vector>
 
-// The exit code of the batch run when the command line's first word asks for one: 0 every file
-// split (also when a wildcard left every file it matched out), 4 any file failed (the others are
-// still split), 2 no file named. Nothing when the command line is not a batch command.
-std::optional<int> RunBatchIfAsked(const std::string& commandLine, const std::string& settingsPath);
+// Splits the files the words name (the words after the switch, tesslin_command_line.h) and returns
+// the exit code: 0 every file split (also when a wildcard left every file it matched out), 4 any
+// file failed (the others are still split).
+int RunBatchCommand(const std::vector<std::string>& words, const std::string& settingsPath);

@@ -13,12 +13,6 @@ namespace {
 
 constexpr const char* kBlanks = " \t";
 
-std::string FirstWord(const std::string& commandLine) {
-    const std::size_t start = commandLine.find_first_not_of(kBlanks);
-    if (start == std::string::npos) return {};
-    return commandLine.substr(start, commandLine.find_first_of(kBlanks, start) - start);
-}
-
 // The file after the switch: the rest of the line, so that blanks inside a path need no quotes;
 // quotes around it are taken off.
 std::string NamedFile(const std::string& commandLine) {
@@ -61,10 +55,6 @@ private:
 };
 
 }  // namespace
-
-bool IsMergeCommand(const std::string& commandLine) {
-    return platform::ParseSwitch(FirstWord(commandLine), {"merge"}).has_value();
-}
 
 int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings settings) {
     const std::string remainderPath = NamedFile(commandLine);

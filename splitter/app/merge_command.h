@@ -5,9 +5,7 @@
 
 #include "tesslin/split_settings.h"
 
-// True when the first word of the command line asks for a merge.
-bool IsMergeCommand(const std::string& commandLine);
-
-// Runs the merge named by the command line and tells the user how it went in a message box.
-// Returns the exit code: 0 merged, 2 no usable file named, 4 cannot be merged or not written.
+// Runs the merge named by the command line (the mode tesslin_command_line.h chose) and tells the
+// user how it went in a message box. Returns the exit code: 0 merged, 2 no usable file named,
+// 4 cannot be merged or not written.
 int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings settings);

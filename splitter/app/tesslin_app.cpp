@@ -7,7 +7,9 @@
 #include "input_path.h"
 #include "merge_command.h"
 #include "split_dialogs.h"
+#include "tesslin_command_line.h"
 #include "tesslin_dlg.h"
+#include "ui/command_line_answer.h"
 
 namespace {
 
@@ -20,15 +22,21 @@ CTesslinApp& TheApp() { return theApp; }
 bool CTesslinApp::InitInstance() {
     ui::InitCommonControls();
     ui::CWinApp::InitInstance();
+    // Read before anything acts: help, the version and a bad line end here, with no dialog.
+    const platform::CommandLineChoice command = ReadTesslinCommandLine(CommandLine());
+    if (const std::optional<int> answered = ui::AnswerCommandLine(command, TesslinModes())) {
+        exitCode = *answered;
+        return false;
+    }
     inputPath = InputPathFromCommandLine(CommandLine());
     settingsPath_ = tesslin::SettingsFilePath();
-    if (IsMergeCommand(CommandLine())) {  // no dialog: merge the named files and end
+    if (command.mode == "merge") {  // no dialog: merge the named files and end
         if (!LoadSettings()) tesslin::ApplyDefaultSettings(*this);
         exitCode = RunMergeCommand(CommandLine(), *this);
         return false;
     }
-    if (const std::optional<int> batch = RunBatchIfAsked(CommandLine(), settingsPath_)) {
-        exitCode = *batch;
+    if (command.mode == "batch") {
+        exitCode = RunBatchCommand(command.words, settingsPath_);
         return false;
     }
 

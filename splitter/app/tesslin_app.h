@@ -6,7 +6,8 @@
 // Exit code (ui::ExitCode): 0 the split finished and listed its files; 1 Cancel in the main dialog
 // or the file-open dialog closed; 3 the main dialog could not be shown; 4 an output file or the
 // settings file could not be written, or the outputs do not merge back into the input.
-// With "/merge NAME_etc.EXT" first on the command line no dialog is shown (merge_command.h).
+// The command line chooses the mode (tesslin_command_line.h): "/merge" and "/batch" show no main
+// dialog (merge_command.h, batch_command.h); help, the version and a usage error (2) none at all.
 #include <string>
 
 #include "tesslin/engine.h"

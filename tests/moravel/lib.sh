@@ -5,6 +5,8 @@
 # MORAVEL_WINE=1 to run the Windows program under Wine: MORAVEL_WINE_CMD (default: wine) runs it,
 # in the prefix the caller chose; exit status 77 from it means this host cannot run it.
 set -euo pipefail
+# shellcheck source=../lib/switches.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/switches.sh"
 
 : "${MORAVEL_EXE:?MORAVEL_EXE must name the program}"
 : "${MORAVEL_WORK:?MORAVEL_WORK must name a scratch folder}"

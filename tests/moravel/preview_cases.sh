@@ -226,7 +226,7 @@ case_target_choice() {
     expect_transcript "no target folder: give /dir=FOLDER"
 }
 
-# The refusals the dialog would make, exit 3, and bad usage, exit 2: one line, nothing changed.
+# The refusals the dialog would make, exit 3, and bad usage, exit 2: nothing changed.
 case_refusals() {
     snapshot "$work/snap.before"
     run_preview 3 /preview "/dir=$(native "$target")"
@@ -238,7 +238,7 @@ case_refusals() {
     run_preview 3 /preview "/dir=$(native "$target")"
     expect_transcript "エラー： 指定フォルダに旧バージョンが有りません"
     run_preview 2 /preview stray "/dir=$(native "$target")"
-    expect_transcript "usage: /preview [/undo] [/dir=FOLDER] [/out=FILE]"
+    [ "$(head -1 "$work/out.txt")" = "unexpected word: stray" ] || fail "a stray word is no usage error"
     snapshot "$work/snap.after"
     diff -u "$work/snap.before" "$work/snap.after" || fail "a refused preview changed something"
 }

@@ -52,16 +52,16 @@ case_silent_exit_codes() {
         put pkg/files/app.exe "new app"
         put target/app.exe "old app"
         command_file ":WIN32" ${check_file:+":CHECK_FILE" "$check_file"}
-        local args=(/silent "/dir=$(native "$target")" "/log=$(native "$work/$case_name.log")")
+        # "/wait=0": another run's lock is not waited for; none is there.
+        local args=(/silent "/dir=$(native "$target")" "/log=$(native "$work/$case_name.log")" /wait=0)
         case $case_name in
             no_target) args=(/silent "/log=$(native "$work/$case_name.log")") ;;
             no_command_file) rm "$pkg/command.mrv" ;;
             copy_failure) put pkg/files/blocked/x.txt "x"; put target/blocked "a file" ;;
-            bad_usage) args=(/silent stray) ;;
         esac
         run_silent "$status" "${args[@]}"
         local lines
-        mapfile -t lines < <(printf '%b\n' "$printed")  # "\n" between lines printed
+        mapfile -t lines < <(printf '%b\n' "$(spelled "$printed")")  # "\n" between lines printed; '@' a switch
         # {target}, {sep} and {log}: the target folder, the separator and the journal, as the program names them.
         local shown_target shown_sep shown_log
         shown_target=$(native "$target") shown_sep=$(sep) shown_log=$(native "$work/$case_name.log")
@@ -74,11 +74,10 @@ case_silent_exit_codes() {
         if [ "$status" -ne 0 ]; then expect_file target/app.exe "old app"; fi
     done <<'EOT'
 done|0||終了しました|done
-no_target|2||no target folder: give /dir=FOLDER|no target
+no_target|2||no target folder: give @dir=FOLDER|no target
 check_file_missing|3|bin\app.exe|error: エラー： 指定フォルダに旧バージョンが有りません\nerror: {target}{sep}bin\\app.exe|refused
 no_command_file|3||エラー： コマンドファイルが有りません|refused
 copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: blocked: not a folder after the copy\nerror: blocked{sep}x.txt: missing after the copy\nerror: 詳細: {log}\nerror: 元のバージョンに戻しました|failed, put back as before the run
-bad_usage|2||usage: /silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]|
 EOT
     # The journal has the refusal as an error, with the file looked for.
     expect_journal_line "$work/check_file_missing.log" "message error エラー： 指定フォルダに旧バージョンが有りません"

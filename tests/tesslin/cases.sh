@@ -125,6 +125,10 @@ case_command_line() {
         # The marker alone, or nothing: no path, so the file-open dialog asks for one.
         "marker_alone|~e01b4l0a|yes|PART.NC"
         "empty||yes|PART.NC"
+        # A file whose name starts like a switch is the input; a Linux path is no switch even
+        # where it names no file (the file-open dialog then asks).
+        "dash|-P.NC|no|-P.NC"
+        "missing_path|@/missing/PART.NC|yes|PART.NC"
     )
     local row name args picker input
     for row in "${rows[@]}"; do
@@ -134,6 +138,7 @@ case_command_line() {
         sample PART.NC
         sample PART.NC "My NC/PART.NC"
         sample PART.NC PART.N
+        sample PART.NC -P.NC
         local words=() word
         for word in ${args//@/$dir}; do
             case $word in /*) word=$(native "$word") ;; esac
@@ -380,6 +385,52 @@ EOS
     expect_files PART.NC
 }
 
+# Help, the version and usage errors print, exit and neither open a window nor touch a file. Each
+# row: where (all|linux|wine) | the words ('@' the system's switch prefix) | exit status | the first
+# line printed (USAGE: the usage's first line, VERSION: name and version).
+case_command_line_usage() {
+    local platform=linux title
+    [ "$wine_mode" = 1 ] && platform=wine
+    title=$(basename "$TESSLIN_EXE" .exe)
+    local usage="usage: $title [FILE]"
+    local version
+    version="Tesslin $(rc_file_version "$root/splitter/app/Tesslin.rc")"
+    local where line status first words
+    while IFS='|' read -r where line status first; do
+        [ "$where" = all ] || [ "$where" = "$platform" ] || continue
+        fresh usage
+        sample PART.NC
+        read -ra words <<<"$(spelled "$line")"
+        first=$(spelled "$first")
+        first=${first/#USAGE/$usage}
+        first=${first/#VERSION/$version}
+        run_tesslin "$status" "${words[@]}" </dev/null
+        [ "$(head -1 "$dir.out")" = "$first" ] || fail "$line: the first line is not: $first"
+        case $first in usage:*) grep -Fxq "       $title $(sw batch) FILE..." "$dir.out" || fail "$line: no batch usage" ;; esac
+        if [ "$status" = 2 ]; then [ "$(sed -n 2p "$dir.out")" = "$usage" ] || fail "$line: no usage after the error"; fi
+        if grep -Eq '^(dialog|message|file-picker) ' "$dir.out"; then fail "$line: a window opened"; fi
+        expect_files PART.NC
+        cmp -s "$dir/PART.NC" "$here/data/PART.NC" || fail "$line: the input changed"
+    done <<'EOT'
+all|/?|0|USAGE
+all|/Help|0|USAGE
+linux|--help|0|USAGE
+linux|-h|0|USAGE
+wine|--help|2|unknown switch: --help (use /help)
+all|/version|0|VERSION
+linux|--version|0|VERSION
+all|/S /D=C:\App|2|unknown switch: /S
+all|/slient|2|unknown switch: /slient
+all|--silent --bogus|2|unknown switch: --silent
+all|--dir PATH|2|unknown switch: --dir
+all|PART.NC --bogus|2|unknown switch: --bogus
+all|@merge|2|@merge needs NAME_etc.EXT
+all|@batch|2|@batch needs FILE...
+all|@batch PART.NC @bogus|2|unknown switch: @bogus
+all|PART.NC @batch|2|@batch must be the first word
+EOT
+}
+
 # Split, then merge the files back: the merged file equals the input, a second merge takes the
 # next free name, and the merge finds the original changed once it differs.
 case_merge_round_trip() {
@@ -404,7 +455,7 @@ EOS
 }
 
 # Files that cannot be merged exactly are refused and nothing is written: a program file missing,
-# no file named, a name no split gives its remainder file.
+# a name no split gives its remainder file. (No file named at all: case_command_line_usage.)
 case_merge_refused() {
     fresh missing
     sample PART.NC
@@ -420,8 +471,6 @@ EOS
 
     fresh usage
     sample PART.NC
-    run_tesslin 2 /merge </dev/null
-    expect_transcript "message error $(quoted "$T_MERGE_USAGE")"
     run_tesslin 2 /merge "$(native "$dir/PART.NC")" </dev/null
     expect_transcript "message error $(quoted "$T_MERGE_USAGE"$'\n'"$(native "$dir/PART.NC")")"
     expect_files PART.NC
@@ -481,7 +530,7 @@ case_batch() {
 
     fresh usage
     run_tesslin 2 /batch <<<''
-    expect_transcript 'usage: Tesslin /batch FILE...'
+    [ "$(head -1 "$dir.out")" = "/batch needs FILE..." ] || fail "a batch without files is no usage error"
     expect_files
 }
 

@@ -11,6 +11,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 expected_dir=$here/expected
+# shellcheck source=../lib/switches.sh
+source "$here/../lib/switches.sh"
 wine_mode=${TESSLIN_WINE:-0}
 failures=0
 
