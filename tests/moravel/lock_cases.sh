@@ -163,7 +163,11 @@ case_wait_usage() {
     local value
     for value in "-1" "x" "" "1.5" "2s"; do
         run_silent 2 /silent "/dir=$(native "$target")" "/wait=$value"
-        expect_transcript "usage: /silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]"
+        # The word as given, then what it should be.
+        case "$(head -1 "$work/out.txt")" in
+            "/wait=$value "*": use $(spelled @wait)=SECONDS") ;;
+            *) fail "/wait=$value: the first line does not name the word and the spelling wanted" ;;
+        esac
     done
     expect_file target/app.exe "old app"
     run_silent 0 /silent "/dir=$(native "$target")" /wait=0
