@@ -16,4 +16,11 @@ inline constexpr char kTextFinished[] = "終了しました";
 inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定ファイルを更新できませんでした";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";
 
+// The status line while the run works; a count follows where the step knows it.
+inline constexpr char kTextCopying[] = "コピー中…";
+inline constexpr char kTextProtectedFiles[] = "保護ファイル…";
+inline constexpr char kTextUpdatingToolbar[] = "ツールバー更新中…";
+inline constexpr char kTextWritingRegistry[] = "レジストリ書き込み中…";
+inline constexpr char kTextDeletingFiles[] = "不要ファイル削除中…";
+
 }  // namespace moravel

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr DWORD kHoldPollMs = 50;
+
 // Test prefixes only: with XCOPY_END_CALLER set, the program that started this copy is ended once
 // the copy is done, as a power loss or a kill would end it while it waits for the copy.
 void EndCallerWhenAsked() {
@@ -27,9 +29,19 @@ void EndCallerWhenAsked() {
     }
 }
 
+// Test prefixes only: with XCOPY_HOLD_UNTIL naming a file, the copy waits for that file to exist
+// before it begins, so that a test can look at its caller while a copy runs, for as long as it
+// needs.
+void HoldWhenAsked() {
+    const char* marker = std::getenv("XCOPY_HOLD_UNTIL");
+    if (marker == nullptr || *marker == '\0') return;
+    while (GetFileAttributesA(marker) == INVALID_FILE_ATTRIBUTES) Sleep(kHoldPollMs);
+}
+
 }  // namespace
 
 int main() {
+    HoldWhenAsked();
     ConsoleReporter reporter;
     const int exitCode = platform::xcopy::RunArguments(platform::xcopy::ArgumentsOf(GetCommandLineA()), reporter);
     EndCallerWhenAsked();
