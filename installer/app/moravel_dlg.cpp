@@ -19,9 +19,35 @@ void CMoravelDlg::ShowMessage(std::string_view utf8Text, moravel::MessageKind ki
     ui::ShowMessage(utf8Text, kind == moravel::MessageKind::Error ? ui::MessageIcon::Error : ui::MessageIcon::None);
 }
 
-void CMoravelDlg::BeginBusy() { BeginWaitCursor(); }
+void CMoravelDlg::BeginBusy() {
+    running_ = true;
+    EnableRunControls(false);
+    BeginWaitCursor();
+}
 
-void CMoravelDlg::EndBusy() { EndWaitCursor(); }
+void CMoravelDlg::ShowProgress(std::string_view utf8Status) {
+    if (utf8Status != statusText_) {
+        statusText_ = utf8Status;
+        SetControlText(IDC_STATUS, statusText_);
+        SetWaitText(statusText_);
+    }
+    ui::ProcessPendingMessages();
+}
+
+void CMoravelDlg::EndBusy() {
+    statusText_.clear();
+    SetControlText(IDC_STATUS, statusText_);
+    SetWaitText(statusText_);
+    EndWaitCursor();
+    EnableRunControls(true);
+    running_ = false;
+}
+
+void CMoravelDlg::EnableRunControls(bool enable) {
+    EnableControl(ui::IDOK, enable);
+    EnableControl(ui::IDCANCEL, enable);
+    EnableControl(IDC_SELECT_FOLDER, enable && !folderRemembered);
+}
 
 bool CMoravelDlg::OnInitDialog() {
     ui::CDialog::OnInitDialog();
@@ -55,10 +81,15 @@ bool CMoravelDlg::OnInitDialog() {
 }
 
 void CMoravelDlg::OnOK() {
+    if (running_) return;
     if (!journal_) journal_.emplace(journalPath);
     if (moravel::StartUpgrade(packageFolder_, commandFile_, targetFolder, failuresAtStart_, *this, exitCode, &*journal_)) {
         ui::CDialog::OnOK();
     }
+}
+
+void CMoravelDlg::OnCancel() {
+    if (!running_) ui::CDialog::OnCancel();  // a close request from outside while the run works
 }
 
 void CMoravelDlg::RefreshFolderDisplay() {
@@ -76,7 +107,7 @@ void CMoravelDlg::SelectTargetFolder() {
 }
 
 void CMoravelDlg::OnClicked(int controlId) {
-    if (controlId == IDC_SELECT_FOLDER) {
+    if (controlId == IDC_SELECT_FOLDER && !running_) {
         SelectTargetFolder();
     }
 }

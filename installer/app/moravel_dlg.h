@@ -30,10 +30,12 @@ public:
     void ShowMessage(std::string_view utf8Text, moravel::MessageKind kind) override;
     void BeginBusy() override;
     void EndBusy() override;
+    void ShowProgress(std::string_view utf8Status) override;
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;  // the Start button
+    void OnCancel() override;
     void OnClicked(int controlId) override;
     bool OnPaint() override;
     void DoDataExchange(ui::DataExchange& dx) override;
@@ -43,4 +45,10 @@ private:
     moravel::CommandFile commandFile_;
     int failuresAtStart_ = 0;  // names of the empty-folder block passed over for a link
     std::optional<moravel::Journal> journal_;  // begun by the run that Start sets off
+    // While the run works (BeginBusy to EndBusy) the window answers but takes no command: no run
+    // can be cancelled, and a second Start would run into the first.
+    bool running_ = false;
+    std::string statusText_;  // UTF-8, the status line as shown
+
+    void EnableRunControls(bool enable);
 };

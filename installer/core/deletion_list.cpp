@@ -9,21 +9,25 @@
 namespace moravel {
 
 void ApplyDeletionList(const CommandFile& file, const std::string& targetFolder, std::vector<std::string>& undeleted,
-                       const FailureSink& failed) {
+                       const FailureSink& failed, RunProgress* progress) {
+    std::size_t total = 0;
+    for (const std::vector<std::string>& block : file.deletionBlocks) total += block.size();
+    std::size_t done = 0;
     for (const std::vector<std::string>& block : file.deletionBlocks) {
         for (const std::string& line : block) {
+            if (progress != nullptr) progress->Count(++done, total);
             DeleteListedFile(line, targetFolder, undeleted, failed);
         }
     }
 }
 
 bool ApplyDeletionList(const std::string& commandFilePath, const std::string& targetFolder,
-                       std::vector<std::string>& undeleted, const FailureSink& failed) {
+                       std::vector<std::string>& undeleted, const FailureSink& failed, RunProgress* progress) {
     CommandFile file;
     if (!ReadCommandFile(commandFilePath, file, kDeletionReader)) {
         return false;
     }
-    ApplyDeletionList(file, targetFolder, undeleted, failed);
+    ApplyDeletionList(file, targetFolder, undeleted, failed, progress);
     return true;
 }
 

@@ -56,6 +56,7 @@ public:
     }
     void BeginBusy() override { inner_.BeginBusy(); }
     void EndBusy() override { inner_.EndBusy(); }
+    void ShowProgress(std::string_view utf8Status) override { inner_.ShowProgress(utf8Status); }  // not recorded
 
 private:
     UpgradeInteraction& inner_;

@@ -17,4 +17,11 @@ inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定
 inline constexpr char kTextAnotherRun[] = "エラー： 他のMoravelが実行中です。終了してからやり直してください";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";
 
+// The status line while the run works; a count follows where the step knows it.
+inline constexpr char kTextCopying[] = "コピー中…";
+inline constexpr char kTextProtectedFiles[] = "保護ファイル…";
+inline constexpr char kTextUpdatingToolbar[] = "ツールバー更新中…";
+inline constexpr char kTextWritingRegistry[] = "レジストリ書き込み中…";
+inline constexpr char kTextDeletingFiles[] = "不要ファイル削除中…";
+
 }  // namespace moravel

@@ -57,7 +57,7 @@ void CollectFiles(std::string pattern, std::vector<std::string>& list) {
 }
 
 ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder,
-                                           const FailureSink& failed) {
+                                           const FailureSink& failed, RunProgress* progress) {
     ProtectedFilesResult result;
     const char sep = platform::PathSeparator();
     const std::string walked = packageFolder + sep + "NoUpdateFiles" + sep;
@@ -65,7 +65,10 @@ ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, con
     CollectFiles(walked + "*.*", list);  // the whole walk before the first copy
 
     const std::string base = platform::WithTrailingSeparator(targetFolder);
+    const platform::WhileWaiting whileCopying = progress != nullptr ? progress->WhileWaiting() : platform::WhileWaiting{};
+    std::size_t done = 0;
     for (const std::string& source : list) {
+        if (progress != nullptr) progress->Count(++done, list.size());
         const std::string name = source.substr(walked.size());
         const std::string destination = base + name;
         if (platform::PathExists(destination)) {
@@ -83,7 +86,7 @@ ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, con
             result.allStarted = false;
             break;
         }
-        const int exitCode = copy.Wait();
+        const int exitCode = copy.Wait(whileCopying);
         if (!CopySucceeded(exitCode) || !platform::SameFileContent(source, destination)) {
             result.copyFailed = true;
             if (failed) failed(name, CopyFailureReason(copy, exitCode, source, destination));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "action_failures.h"
+#include "run_progress.h"
 
 namespace moravel {
 
@@ -22,8 +23,9 @@ struct ProtectedFilesResult {
 // unless a file or folder of that name exists there; one xcopy at a time. A copy is checked
 // against its source afterwards, and one that differs is removed. `failed` (when given) receives
 // each file that failed, relative to the target folder, with the copy's reason (the system's
-// where the copy reports one, else what the check found).
+// where the copy reports one, else what the check found). `progress` (when given) receives the
+// count of files and keeps the window alive while each copy runs.
 ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder,
-                                           const FailureSink& failed = {});
+                                           const FailureSink& failed = {}, RunProgress* progress = nullptr);
 
 }  // namespace moravel

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "protected_files.h"
 #include "registry_entries.h"
+#include "run_progress.h"
 #include "saved_generation.h"
 #include "toolbar_layout.h"
 #include "upgrade_plan.h"
@@ -63,15 +64,21 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
         return false;
     }
     interaction.BeginBusy();
-    outcome.copyFailed = !CopySucceeded(copy.Wait());
+    // The window stays alive while the run works, and says which step it is at.
+    RunProgress progress(interaction);
+    progress.Step(RunStep::Copy);
+    const std::string filesFolder = packageFolder + platform::PathSeparator() + "files";
+    outcome.copyFailed = !CopySucceeded(copy.Wait(progress.WhileWaiting([&] { return CountCopiedFiles(filesFolder); })));
     NoteCopyFailures(copy, folderText, outcome.failures);
     // The copy goes on past errors and may exit 0 with a file left behind: look at what arrived.
-    outcome.copyDifferences = VerifyCopy(packageFolder + platform::PathSeparator() + "files", targetFolder);
+    outcome.copyDifferences = VerifyCopy(filesFolder, targetFolder);
     if (!outcome.copyDifferences.empty()) {
         outcome.copyFailed = true;
     }
 
-    if (InstallProtectedFiles(packageFolder, targetFolder, outcome.failures.SinkFor(RunStep::Protected)).copyFailed) {
+    progress.Step(RunStep::Protected);
+    if (InstallProtectedFiles(packageFolder, targetFolder, outcome.failures.SinkFor(RunStep::Protected), &progress)
+            .copyFailed) {
         outcome.copyFailed = true;
     }
     if (outcome.copyFailed && saving) {  // none of the later steps runs on a half-copied release
@@ -82,10 +89,13 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
     for (const std::string& name : generation.kept) {  // changed in place or deleted by later steps
         KeepBeforeChange(targetFolder, name);
     }
-    std::string toolbarReason;
-    if (file.toolbarUpdate && UpdateLayoutFile(targetFolder, &toolbarReason) == LayoutUpdate::Failed) {
-        outcome.toolbarFailed = true;
-        outcome.failures.Add(RunStep::Toolbar, "", toolbarReason);
+    if (file.toolbarUpdate) {
+        progress.Step(RunStep::Toolbar);
+        std::string toolbarReason;
+        if (UpdateLayoutFile(targetFolder, &toolbarReason) == LayoutUpdate::Failed) {
+            outcome.toolbarFailed = true;
+            outcome.failures.Add(RunStep::Toolbar, "", toolbarReason);
+        }
     }
     // The registry and deletion steps read the command file again; one that went away during the
     // run fails each of them.
@@ -95,19 +105,23 @@ bool RunUpgrade(const std::string& packageFolder, const CommandFile& file, const
         ++outcome.otherFailures;
         interaction.ShowMessage(utf8Text, kind);
     };
+    progress.Step(RunStep::Registry);
     if (!ApplyRegistryEntries(commandFilePath, targetFolder, countFailure, outcome.failures.SinkFor(RunStep::Registry))) {
         ++outcome.otherFailures;
     }
+    progress.Step(RunStep::Delete);
     if (!ApplyDeletionList(commandFilePath, targetFolder, outcome.undeletedFiles,
-                           outcome.failures.SinkFor(RunStep::Delete))) {
+                           outcome.failures.SinkFor(RunStep::Delete), &progress)) {
         ++outcome.otherFailures;
     }
-    if (!file.installKeyPath.empty() &&
-        !SaveInstallFolder(
-            file.installKeyPath, targetFolder,
-            [&](std::string_view utf8Text, MessageKind kind) { interaction.ShowMessage(utf8Text, kind); },
-            outcome.failures.SinkFor(RunStep::Remember))) {
-        ++outcome.otherFailures;
+    if (!file.installKeyPath.empty()) {
+        progress.Step(RunStep::Remember);
+        if (!SaveInstallFolder(
+                file.installKeyPath, targetFolder,
+                [&](std::string_view utf8Text, MessageKind kind) { interaction.ShowMessage(utf8Text, kind); },
+                outcome.failures.SinkFor(RunStep::Remember))) {
+            ++outcome.otherFailures;
+        }
     }
     if (saving) MarkDone(targetFolder);  // kept for undo
     interaction.EndBusy();

@@ -351,6 +351,7 @@ expect_no_error_box() { if error_box_shown "$1"; then fail "unexpected message: 
 dialog_dump() { # FOLDER_TEXT enabled|disabled NOTICE
     printf '%s\n' 'control 1 button enabled "開始"' 'control 2 button enabled "キャンセル"' \
         "control 1000 edit enabled $(quoted "$1")" 'control -1 static enabled "インストール先フォルダ"' \
-        "control 1001 button $2 \"インストール先フォルダを選択する\"" "control 1002 static enabled $(quoted "$3")"
+        "control 1001 button $2 \"インストール先フォルダを選択する\"" "control 1002 static enabled $(quoted "$3")" \
+        'control 1003 static enabled ""'  # the status line, empty except while a run works
 }
 readonly NO_FOLDER_TEXT='インストール先フォルダが選択されていません'

@@ -1,6 +1,6 @@
 # One run of Moravel at a time: a start while another run is going on changes nothing and ends
 # with 5. The first run is held inside its copy (Linux: the kill library's hold at its first file
-# in the target; Wine: the stand-in copy program's hold once it copied) until the case lets it go.
+# in the target; Wine: the stand-in copy program's hold before it copies) until the case lets it go.
 
 readonly T_ANOTHER_RUN='エラー： 他のMoravelが実行中です。終了してからやり直してください'
 

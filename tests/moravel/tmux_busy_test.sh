@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Moravel in the terminal under tmux: the busy line is on the screen while the main copy runs.
-# The package brings one big file, so that the copy lasts; the busy line counts only when it is
-# seen while that file is still incomplete in the target folder.
+# Moravel in the terminal under tmux: while the main copy runs, the dialog's status line and the
+# busy line at the bottom of the screen say so. The package brings one big file, so that the copy
+# lasts; the lines count only when they are seen while that file is still incomplete in the
+# target folder.
 # Usage: tmux_busy_test.sh MORAVEL WORK_DIR [SIZE_MIB]
 set -u
 moravel=$1
@@ -23,7 +24,7 @@ export XDG_STATE_HOME=$tree/state  # journals and a killed run's note stay in th
 
 pane_script "$pkg/moravel"
 
-scenario="busy during the copy"
+scenario="status during the copy"
 tm new-session -d -s test -x 100 -y 30 "'$work/run.sh'" || fail "tmux did not start"
 wait_for "─ Moravel ─"
 # The browse button, the folder browser's path line, OK; then Start.
@@ -40,10 +41,11 @@ wait_gone "─ フォルダーの参照 ─"
 keys Tab Enter
 
 # The screen first, then the file: a size short of the full one proves that the copy was still
-# running when the screen showed the busy line.
+# running when the screen showed the two lines (the dialog's, and the busy line on the last row).
 seen=0
 while [ ! -s "$work/status" ]; do
-    if screen | grep -qF "処理中..."; then
+    shown=$(screen)
+    if [ "$(grep -cF "コピー中…" <<<"$shown")" -eq 2 ] && tail -n 1 <<<"$shown" | grep -qF "コピー中…"; then
         size=$(stat -c %s "$tree/app/big.bin" 2>/dev/null || echo 0)
         if [ "$size" -lt "$full" ]; then
             seen=1
@@ -51,7 +53,7 @@ while [ ! -s "$work/status" ]; do
         fi
     fi
 done
-[ "$seen" = 1 ] || fail "no busy line while the copy ran"
+[ "$seen" = 1 ] || fail "no status line and busy line while the copy ran"
 for ((i = 0; i < 600; i++)); do
     [ -s "$work/status" ] && break
     sleep 0.1

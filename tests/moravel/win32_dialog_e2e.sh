@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real Win32 dialog of Moravel under Wine and Xvfb, driven by windriver in the same prefix:
 # the texts, the picker, Start without a folder, a remembered folder taken through the picker,
-# Start, "終了しました", and the upgraded target folder.
+# Start, "終了しました", the upgraded target folder, and a run whose copy is held: the window answers,
+# with its buttons disabled and the status line saying that it copies.
 # Usage: win32_dialog_e2e.sh WINE_RUN MORAVEL_EXE WINDRIVER_EXE
 #   WINE_RUN runs a Windows program in the build's Wine prefix (exit 77: the host cannot).
 set -uo pipefail
@@ -120,5 +121,34 @@ dismiss_box "終了しました"
 wait_app_exit 0
 check_eq "App.exe" "new app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
 check_eq "bin/tool.dll" "new tool" "$(cat "$data_unix/App/bin/tool.dll" 2>/dev/null)"
+
+echo "--- a copy held on purpose: the window answers, its buttons are disabled, the status line"
+# The stand-in xcopy waits for "go" in its hold folder (XCOPY_HOLD) before it copies. Reading a
+# control's text goes through the window's own thread (WM_GETTEXT, given up after 5 s), so it
+# answers only when the dialog keeps handling its messages during the run.
+mkdir -p "$data_unix/hold"
+release_unix=$data_unix/hold/go
+printf ':WIN32\r\n:DIR\r\n%s\r\n:END_MESSAGE_OFF\r\n' "$key" >"$pkg_unix/command.mrv"
+printf 'held app' >"$pkg_unix/files/App.exe"
+rm -f "$release_unix"
+XCOPY_HOLD="$data_win\\hold" start_app
+drive wait-window "$caption" 60 >/dev/null || { fail "the dialog did not appear"; exit 1; }
+check_text "$caption" 1003 ""
+drive click "$caption" 1
+drive wait-text "$caption" 1003 "コピー中…" 60 >/dev/null || fail "no status line while the copy is held"
+texts=$(drive list-texts "$caption")
+for expected in '1 Button disabled "開始"' '2 Button disabled "キャンセル"' \
+                '1001 Button disabled "インストール先フォルダを選択する"' '1003 Static enabled "コピー中…"'; do
+    grep -qxF -- "$expected" <<<"$texts" || fail "while the copy is held the dialog lacks: $expected"
+done
+drive click "$caption" 2 2>/dev/null && fail "Cancel could be pressed during the run"
+# Keys are dropped meanwhile: Escape cancels nothing (no run can be cancelled).
+drive key "$caption" ESCAPE || fail "cannot send Escape during the run"
+sleep 1
+check_text "$caption" 1003 "コピー中…"
+[ "$(cat "$data_unix/App/App.exe" 2>/dev/null)" = "held app" ] && fail "the copy was not held"
+touch "$release_unix"
+wait_app_exit 0
+check_eq "App.exe after the held copy" "held app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
 
 wine_gui_end

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr DWORD kHoldPollMs = 50;
+
 // Test prefixes only: with XCOPY_END_CALLER set, the program that started this copy is ended once
 // the copy is done, as a power loss or a kill would end it while it waits for the copy.
 void EndCallerWhenAsked() {
@@ -28,9 +30,9 @@ void EndCallerWhenAsked() {
     }
 }
 
-// Test prefixes only: with XCOPY_HOLD=FOLDER set, the copy, once done, says "held" in FOLDER and
-// waits until a file "go" appears there (at most five minutes), so that a test can act while the
-// program that started it waits in its copy.
+// Test prefixes only: with XCOPY_HOLD=FOLDER set, the copy, before it begins, says "held" in
+// FOLDER and waits until a file "go" appears there (at most five minutes), so that a test can act
+// while the program that started it waits in its copy.
 void HoldWhenAsked() {
     const char* folder = std::getenv("XCOPY_HOLD");
     if (folder == nullptr || *folder == '\0') return;
@@ -38,15 +40,17 @@ void HoldWhenAsked() {
     const HANDLE file = CreateFileA(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     const std::string go = std::string(folder) + "\\go";
-    for (int i = 0; i < 3000 && GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
+    for (DWORD i = 0; i < 5 * 60 * 1000 / kHoldPollMs && GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) {
+        Sleep(kHoldPollMs);
+    }
 }
 
 }  // namespace
 
 int main() {
+    HoldWhenAsked();
     ConsoleReporter reporter;
     const int exitCode = platform::xcopy::RunArguments(platform::xcopy::ArgumentsOf(GetCommandLineA()), reporter);
-    HoldWhenAsked();
     EndCallerWhenAsked();
     return exitCode;
 }

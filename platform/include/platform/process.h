@@ -1,5 +1,7 @@
 #pragma once
 // Starting a command line hidden and waiting for it; the system's copy command.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ struct CopyFailure {
 // xcopy "SOURCE" "DESTINATION\*.*" SWITCHES (one separator before "*.*").
 std::string SystemCopyCommandLine(const SystemCopy& copy);
 
+// How far a wait has come, as far as the waiting side can tell: the files the layer's own copy
+// engine has gone through (copied or failed); a program started hidden says nothing.
+struct WaitProgress {
+    bool counted = false;
+    std::size_t filesDone = 0;
+};
+
+// Called while a Wait goes on, on the waiting thread, so that the caller can keep its window alive
+// and say how far the copy is. It must return soon: the wait goes on only after it.
+using WhileWaiting = std::function<void(const WaitProgress& progress)>;
+
 class Process {
 public:
     Process() = default;
@@ -42,7 +55,9 @@ public:
     bool StartSystemCopy(const SystemCopy& copy);
 
     // Waits without a time limit and closes the handles; returns the exit code (-1 when unknown).
-    int Wait();
+    // `whileWaiting` (when given) is called about every 100 ms while a started program runs, and
+    // after each file the layer's own engine goes through, with the count.
+    int Wait(const WhileWaiting& whileWaiting = {});
 
     // After Wait: what the copy could not write, with the system's reason. Only the layer's own
     // engine (Linux) tells; the system's xcopy runs hidden and says nothing.

@@ -96,24 +96,8 @@ public:
     // Copies one file or link to `target`.
     void CopyEntry(const std::string& source, const std::string& target, Kind kind) {
         ++matched_;
-        ClearLastError();  // what fails below says why, unless the walk itself refuses
-        const Kind existing = files::KindOf(target);
-        if (existing == Kind::kFile && !request_.overwriteReadOnly && files::IsReadOnly(target)) {
-            Fail("Access denied - " + target, target);
-            return;
-        }
-        // Nothing is written through a link: the link goes, the copy takes its place.
-        const bool replace = existing == Kind::kLink || (kind == Kind::kLink && existing == Kind::kFile);
-        if (replace && !files::RemoveFileOrLink(target)) {
-            Fail("Unable to replace - " + target, target);
-            return;
-        }
-        if (kind == Kind::kLink ? !files::CopyLink(source, target) : !files::CopyFile(source, target)) {
-            Fail("Unable to copy - " + source, target);
-            return;
-        }
-        ++copied_;
-        if (!request_.quiet) reporter_.Copied(source);
+        CopyMatched(source, target, kind);
+        reporter_.Advanced(matched_);
     }
 
     // `destination`: what could not be written. The system's reason is taken first, before
@@ -137,6 +121,27 @@ private:
         std::string path;
         bool made = false;
     };
+
+    void CopyMatched(const std::string& source, const std::string& target, Kind kind) {
+        ClearLastError();  // what fails below says why, unless the walk itself refuses
+        const Kind existing = files::KindOf(target);
+        if (existing == Kind::kFile && !request_.overwriteReadOnly && files::IsReadOnly(target)) {
+            Fail("Access denied - " + target, target);
+            return;
+        }
+        // Nothing is written through a link: the link goes, the copy takes its place.
+        const bool replace = existing == Kind::kLink || (kind == Kind::kLink && existing == Kind::kFile);
+        if (replace && !files::RemoveFileOrLink(target)) {
+            Fail("Unable to replace - " + target, target);
+            return;
+        }
+        if (kind == Kind::kLink ? !files::CopyLink(source, target) : !files::CopyFile(source, target)) {
+            Fail("Unable to copy - " + source, target);
+            return;
+        }
+        ++copied_;
+        if (!request_.quiet) reporter_.Copied(source);
+    }
 
     // Makes the destination folders of the walk down to the current one; the first is the
     // destination root, made with its parents.

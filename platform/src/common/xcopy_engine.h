@@ -37,6 +37,9 @@ public:
     // (empty when the system gave none, such as for a read-only file without /r).
     virtual void Failed(const std::string& /*destination*/, const std::string& /*reason*/) {}
     virtual void Done(std::size_t /*filesCopied*/) {}
+    // After each file or link of the source the walk has gone through, copied or failed, quiet or
+    // not: how many so far.
+    virtual void Advanced(std::size_t /*filesDone*/) {}
 };
 
 // The arguments of a command line that starts with the program's name (quoted or not).

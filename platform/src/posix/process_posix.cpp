@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "common/xcopy_engine.h"
@@ -21,6 +22,8 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+constexpr long kWaitSliceNs = 100L * 1000 * 1000;  // 100 ms
 
 // Blank-separated words; double quotes group blanks and are dropped. A backslash is a path
 // separator here, never an escape.
@@ -102,31 +105,41 @@ bool Process::StartSystemCopy(const SystemCopy& copy) {
     return true;
 }
 
-int Process::Wait() {
+int Process::Wait(const WhileWaiting& whileWaiting) {
     if (impl_ == nullptr) return -1;
     int exitCode = impl_->exitCode;
     if (impl_->copy) {
         // Hidden: nothing is printed, but what could not be written is kept with its reason.
         class Collector : public xcopy::Reporter {
         public:
-            explicit Collector(std::vector<CopyFailure>& failures) : failures_(failures) {}
+            Collector(std::vector<CopyFailure>& failures, const WhileWaiting& whileWaiting)
+                : failures_(failures), whileWaiting_(whileWaiting) {}
             void Failed(const std::string& destination, const std::string& reason) override {
                 failures_.push_back({destination, reason});
+            }
+            void Advanced(std::size_t filesDone) override {
+                if (whileWaiting_) whileWaiting_(WaitProgress{true, filesDone});
             }
 
         private:
             std::vector<CopyFailure>& failures_;
+            const WhileWaiting& whileWaiting_;
         };
         copyFailures_.clear();
-        Collector hidden(copyFailures_);
+        Collector hidden(copyFailures_, whileWaiting);
         exitCode = xcopy::Run(impl_->request, hidden);
     }
     if (impl_->pid > 0) {
         int status = 0;
         pid_t done;
-        do {
-            done = waitpid(impl_->pid, &status, 0);
-        } while (done < 0 && errno == EINTR);
+        for (;;) {
+            done = waitpid(impl_->pid, &status, whileWaiting ? WNOHANG : 0);
+            if (done < 0 && errno == EINTR) continue;
+            if (done != 0) break;
+            whileWaiting(WaitProgress{});  // still running
+            const timespec slice{0, kWaitSliceNs};
+            nanosleep(&slice, nullptr);
+        }
         if (done == impl_->pid && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
         else if (done == impl_->pid && WIFSIGNALED(status)) exitCode = 128 + WTERMSIG(status);
     }

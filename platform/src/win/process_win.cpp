@@ -13,6 +13,8 @@ struct Process::Impl {
 
 namespace {
 
+constexpr DWORD kWaitSliceMs = 100;
+
 void CloseHandles(PROCESS_INFORMATION& info) {
     if (info.hThread != nullptr) CloseHandle(info.hThread);
     if (info.hProcess != nullptr) CloseHandle(info.hProcess);
@@ -62,8 +64,12 @@ bool Process::Start(const std::string& commandLine, const char* systemTool) {
 
 bool Process::StartSystemCopy(const SystemCopy& copy) { return Start(SystemCopyCommandLine(copy), "xcopy"); }
 
-int Process::Wait() {
+int Process::Wait(const WhileWaiting& whileWaiting) {
     if (impl_ == nullptr || impl_->info.hProcess == nullptr) return -1;
+    if (whileWaiting) {
+        // The caller's window answers between the slices; the program itself says nothing.
+        while (WaitForSingleObject(impl_->info.hProcess, kWaitSliceMs) == WAIT_TIMEOUT) whileWaiting(WaitProgress{});
+    }
     WaitForSingleObject(impl_->info.hProcess, INFINITE);
     DWORD code = 0;
     const bool known = GetExitCodeProcess(impl_->info.hProcess, &code) != FALSE;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../test_folder.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -88,6 +90,43 @@ TEST(ProcessPosix, XcopyOverwritesReadOnlyFilesOnlyWithR) {
     ASSERT_TRUE(process.StartSystemCopy(copy));
     EXPECT_EQ(process.Wait(), 0);
     EXPECT_EQ(ReadBytes(folder.Path("dst/a.dll")), "new");
+}
+
+// While a started program runs, the waiting side is called back: here the program ends only once
+// the callback has made its file (with a bound far beyond a 100 ms slice, so that a callback that
+// never comes fails instead of hanging).
+TEST(ProcessPosix, WaitCallsBackWhileTheProgramRuns) {
+    TestFolder folder;
+    const std::string marker = folder.Path("called");
+    platform::Process process;
+    ASSERT_TRUE(process.Start("sh -c \"i=0; while [ ! -e " + marker +
+                              " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; test -e " + marker + "\""));
+    int calls = 0;
+    EXPECT_EQ(process.Wait([&](const platform::WaitProgress& progress) {
+        EXPECT_FALSE(progress.counted);  // a started program says nothing
+        if (calls++ == 0) WriteBytes(marker, "");
+    }), 0);
+    EXPECT_GE(calls, 1);
+}
+
+// The layer's own copy counts every file it goes through, the one it cannot write too, in the
+// walk's order and up to the last.
+TEST(ProcessPosix, TheCopyCountsEachFileItGoesThrough) {
+    TestFolder folder;
+    for (const char* made : {"src", "src/sub", "dst", "dst/sub"}) ASSERT_TRUE(platform::CreateFolder(folder.Path(made)));
+    WriteBytes(folder.Path("src/a.dll"), "a");
+    WriteBytes(folder.Path("src/sub/b.dll"), "b");
+    WriteBytes(folder.Path("src/sub/c.dll"), "c");
+    WriteBytes(folder.Path("dst/sub/c.dll"), "old");
+    ASSERT_TRUE(platform::SetReadOnly(folder.Path("dst/sub/c.dll"), true));
+    platform::Process process;
+    ASSERT_TRUE(process.StartSystemCopy({folder.Path("src/*.*"), folder.Path("dst"), "/e/c/q/y"}));
+    std::vector<std::size_t> counts;
+    EXPECT_EQ(process.Wait([&](const platform::WaitProgress& progress) {
+        EXPECT_TRUE(progress.counted);
+        counts.push_back(progress.filesDone);
+    }), 5);  // c.dll is read-only and /r is missing
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3}));
 }
 
 }  // namespace

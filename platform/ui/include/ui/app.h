@@ -73,6 +73,12 @@ void InitCommonControls();
 // RegisterApplicationRestart); nothing to do on platforms without one. Used by CWinApp::InitInstance.
 void RegisterForRestart();
 
+// Lets the program's windows answer while the program works on outside their message loop (a
+// long copy): repaints, moves and the like are handled; key presses are dropped, since whatever
+// the program works on is no time for its dialog keys. Returns at once; nothing to do for the
+// script backend.
+void ProcessPendingMessages();
+
 // Runs the global application; the entry points of both platforms call it. Returns the exit status.
 int RunApplication();
 

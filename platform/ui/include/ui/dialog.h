@@ -66,6 +66,8 @@ public:
     int FocusedControlId() const;  // 0 when no control of this dialog has the focus
     void BeginWaitCursor();
     void EndWaitCursor();
+    // The text of the wait cursor where it has one (WindowBackend::SetWaitText).
+    void SetWaitText(const std::string& utf8Text);
 
     // Sets icon resource `iconId` as the window's big and small icon.
     void SetAppIcon(int iconId);

@@ -81,6 +81,10 @@ void CDialog::EndWaitCursor() {
     if (window_) window_->SetWaitCursor(false);
 }
 
+void CDialog::SetWaitText(const std::string& utf8Text) {
+    if (window_) window_->SetWaitText(utf8Text);
+}
+
 void CDialog::SetAppIcon(int iconId) {
     if (window_) window_->SetIcon(iconId);
 }

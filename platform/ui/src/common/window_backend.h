@@ -24,6 +24,9 @@ public:
     virtual void AddListString(int controlId, const std::string& utf8Text) = 0;
     virtual int FocusedControlId() const = 0;
     virtual void SetWaitCursor(bool on) = 0;
+    // What the wait cursor says where it is a line of text (the terminal's busy line); empty: the
+    // backend's own words. A real cursor says nothing.
+    virtual void SetWaitText(const std::string& utf8Text) { (void)utf8Text; }
     virtual void SetIcon(int iconId) = 0;
     virtual void AppendSystemMenuItem(unsigned command, const std::string& utf8Text) = 0;
     virtual bool IsMinimized() const = 0;

@@ -105,6 +105,8 @@ int DialogWindow::FocusedControlId() const {
 
 void DialogWindow::SetWaitCursor(bool on) { SetBusy(on); }
 
+void DialogWindow::SetWaitText(const std::string& utf8Text) { SetBusyText(utf8Text); }
+
 void DialogWindow::AppendSystemMenuItem(unsigned command, const std::string& utf8Text) {
     systemMenu_.push_back({0, {}, true});
     systemMenu_.push_back({command, utf8Text, false});

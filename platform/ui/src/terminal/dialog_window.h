@@ -35,6 +35,7 @@ public:
     void AddListString(int controlId, const std::string& utf8Text) override;
     int FocusedControlId() const override;
     void SetWaitCursor(bool on) override;
+    void SetWaitText(const std::string& utf8Text) override;
     // A terminal has no icons: setting and drawing one does nothing, and the dialog is never
     // minimised. The icon control of a template shows a placeholder instead.
     void SetIcon(int iconId) override { (void)iconId; }

@@ -7,12 +7,14 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "terminal/canvas.h"
 #include "terminal/curses_wide.h"
 #include "terminal/palette.h"
 #include "terminal/terminal_restore.h"
+#include "terminal/text_cells.h"
 
 namespace ui::terminal {
 
@@ -22,6 +24,7 @@ std::vector<Layer*> g_layers;
 SCREEN* g_screen = nullptr;
 bool g_unusable = false;
 bool g_busy = false;
+std::wstring g_busyText;
 
 constexpr wchar_t kBusyText[] = L" 処理中... ";
 
@@ -83,7 +86,8 @@ void DrawBusyLine() {
     Canvas canvas(ScreenRect());
     const Rect line{LINES - 1, 0, 1, COLS};
     canvas.Fill(line, Look(Role::Status));
-    canvas.Text(line.row, 0, kBusyText, COLS, Look(Role::Status));
+    canvas.Text(line.row, 0, g_busyText.empty() ? std::wstring(kBusyText) : L" " + g_busyText + L" ", COLS,
+                Look(Role::Status));
 }
 
 }  // namespace
@@ -120,6 +124,11 @@ void RedrawScreen() {
 void SetBusy(bool on) {
     g_busy = on;
     RedrawScreen();
+}
+
+void SetBusyText(const std::string& utf8Text) {
+    g_busyText = WideFromUtf8(utf8Text);
+    if (g_busy) RedrawScreen();
 }
 
 }  // namespace ui::terminal

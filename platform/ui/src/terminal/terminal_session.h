@@ -1,6 +1,8 @@
 #pragma once
 // The terminal while dialogs are open: curses is started by the first layer and ended when the
 // last one closes, so the program's own output before and after lands on a normal terminal.
+#include <string>
+
 #include "terminal/layer.h"
 
 namespace ui::terminal {
@@ -17,5 +19,7 @@ void RedrawScreen();
 
 // The busy line at the bottom of the screen (the wait cursor); drawn at once.
 void SetBusy(bool on);
+// What the busy line says (UTF-8); empty: " 処理中... ". Drawn at once while the line is on.
+void SetBusyText(const std::string& utf8Text);
 
 }  // namespace ui::terminal
