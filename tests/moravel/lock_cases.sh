@@ -107,7 +107,8 @@ case_another_run() {
 
     echo "=== preview and check"
     run_preview 0 /preview "/dir=$dir"
-    expect_line "copy replace app.exe"
+    # The run may have set app.exe aside already (the saving comes before the copy).
+    grep -Eq '^copy (new|replace) app\.exe$' "$work/out.txt" || fail "the preview does not plan app.exe"
     run_preview 0 /check
     expect_held_snapshot "a preview or a check"
 

@@ -24,10 +24,8 @@ case_command_line_usage() {
         first=${first/#VERSION/$version}
         before=$(tree_state "$pkg" untouched)
         run_silent "$status" "${words[@]}"
-        [ "$(head -1 "$work/out.txt")" = "$first" ] || fail "$line: the first line is not: $first"
+        expect_answer "$work/out.txt" "$line" "$status" "$first" "$usage"
         case $first in usage:*) expect_line "$silent_usage" ;; esac
-        if [ "$status" = 2 ]; then [ "$(sed -n 2p "$work/out.txt")" = "$usage" ] || fail "$line: no usage after the error"; fi
-        if grep -Eq '^(dialog|message|folder-picker|file-picker) ' "$work/out.txt"; then fail "$line: a window opened"; fi
         [ "$before" = "$(tree_state "$pkg" untouched)" ] || fail "$line: the package changed"
         if [ "$wine_mode" = 0 ] && [ -e "$work/state" ]; then fail "$line: a journal was begun"; fi
     done <<'EOT'

@@ -405,10 +405,8 @@ case_command_line_usage() {
         first=${first/#USAGE/$usage}
         first=${first/#VERSION/$version}
         run_tesslin "$status" "${words[@]}" </dev/null
-        [ "$(head -1 "$dir.out")" = "$first" ] || fail "$line: the first line is not: $first"
+        expect_answer "$dir.out" "$line" "$status" "$first" "$usage"
         case $first in usage:*) grep -Fxq "       $title $(sw batch) FILE..." "$dir.out" || fail "$line: no batch usage" ;; esac
-        if [ "$status" = 2 ]; then [ "$(sed -n 2p "$dir.out")" = "$usage" ] || fail "$line: no usage after the error"; fi
-        if grep -Eq '^(dialog|message|file-picker) ' "$dir.out"; then fail "$line: a window opened"; fi
         expect_files PART.NC
         cmp -s "$dir/PART.NC" "$here/data/PART.NC" || fail "$line: the input changed"
     done <<'EOT'
