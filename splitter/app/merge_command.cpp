@@ -1,10 +1,16 @@
 #include "merge_command.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/command_line.h"
+#include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "tesslin/merge_programs.h"
+#include "tesslin/merge_report.h"
+#include "tesslin/output_path.h"
 #include "tesslin_texts.h"
 #include "ui/app.h"
 #include "ui/common_dialogs.h"
@@ -27,31 +33,77 @@ std::string NamedFile(const std::string& commandLine) {
     return words.size() == 1 ? words.front() : std::string();
 }
 
+// What the merge says goes to the console it was started from, or its redirected output; only
+// without one (a Windows program started from the desktop) into a message box.
+void Say(const std::string& utf8, ui::MessageIcon icon = ui::MessageIcon::None) {
+    if (!platform::WriteConsoleText(utf8 + "\n")) ui::ShowMessage(utf8, icon);
+}
+
 int Refuse(const char* text, const std::string& path, int exitCode) {
-    ui::ShowMessage(std::string(text) + (path.empty() ? "" : "\n" + platform::AnsiToUtf8(path)), ui::MessageIcon::Error);
+    Say(std::string(text) + (path.empty() ? "" : "\n" + platform::AnsiToUtf8(path)), ui::MessageIcon::Error);
     return exitCode;
 }
 
-// Writes the merged text into the new file and compares it with the original on the way.
+// One line per difference, the program named as its file name writes its number: "O0010: 3 行".
+std::string DifferenceLines(const std::vector<tesslin::ProgramDifference>& differences) {
+    std::string text;
+    for (const tesslin::ProgramDifference& difference : differences) {
+        using Kind = tesslin::ProgramDifference::Kind;
+        const std::string name = difference.kind == Kind::Outside ? std::string(kTextMergedOutside)
+                                                                  : tesslin::ProgramNamePart(difference.number).substr(1);
+        text += "\n" + name + ": ";
+        switch (difference.kind) {
+        case Kind::Edited:
+        case Kind::Outside: text += std::to_string(difference.lines) + kTextMergedLines; break;
+        case Kind::Added: text += kTextMergedAdded; break;
+        case Kind::Missing: text += kTextMergedMissing; break;
+        }
+    }
+    return text;
+}
+
+// Writes the merged text into a file of its own beside the merged file's name, and compares it
+// with the original on the way. Only a whole file is renamed to that name, so a merge that is
+// stopped (killed, a full disk, a size limit) leaves no merged file cut short.
 class MergedFileWriter : public tesslin::MergeSink {
 public:
-    MergedFileWriter(const std::string& path, const std::string& originalPath) : original_(originalPath) {
-        opened_ = !platform::PathExists(path) && file_.OpenForWrite(path);
+    MergedFileWriter(const std::string& path, const std::string& originalPath)
+        : path_(path), partPath_(path + ".new"), original_(originalPath) {
+        // A part left by a merge that was killed is of no use; a link there goes, not its target.
+        if (!platform::PathExists(path)) {
+            platform::Unlink(partPath_);
+            opened_ = file_.OpenForWrite(partPath_);
+        }
+    }
+    ~MergedFileWriter() override {
+        if (opened_ && !renamed_) {
+            file_.Close();
+            platform::Unlink(partPath_);
+        }
     }
     bool Take(std::string_view text, const std::string& path, bool program, bool begins) override {
         original_.Take(text, path, program, begins);
         return file_.WriteText(text);
     }
     bool Opened() const { return opened_; }
-    bool Close() { return file_.Close(); }
+    // Flushed to the disk, closed and renamed into place; false (and the part removed) on failure.
+    bool Finish() {
+        const bool flushed = file_.FlushText();
+        if (!file_.Close() || !flushed || !platform::ReplaceFile(partPath_, path_)) return false;
+        renamed_ = true;
+        return true;
+    }
     // Whether the original lies beside the merged file, and whether it equals it.
     bool HasOriginal() const { return original_.Opened(); }
     bool EqualsOriginal() { return original_.Finish().empty(); }
 
 private:
+    std::string path_;
+    std::string partPath_;
     platform::TextFile file_;
     tesslin::InputComparison original_;
     bool opened_ = false;
+    bool renamed_ = false;
 };
 
 }  // namespace
@@ -63,12 +115,14 @@ int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings setti
 
     const std::string mergedPath = tesslin::FreeMergedPath(settings.inputPath);
     if (mergedPath.empty()) return Refuse(kTextWriteFailed, settings.inputPath, ui::kExitFailed);
-    MergedFileWriter writer(mergedPath, settings.inputPath);
-    if (!writer.Opened()) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
-    const tesslin::MergeProblem problem = tesslin::MergePrograms(settings, writer);
-    const bool written = writer.Close();
-    // A problem found on the way, or a failed write, leaves a part behind: that goes again.
-    if (problem.kind != tesslin::MergeProblem::Kind::None || !written) platform::Unlink(mergedPath);
+    auto writer = std::make_unique<MergedFileWriter>(mergedPath, settings.inputPath);
+    if (!writer->Opened()) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
+    const tesslin::MergeProblem problem = tesslin::MergePrograms(settings, *writer);
+    // After a problem found on the way, or a failed write, the writer leaves nothing behind.
+    const bool written = problem.kind == tesslin::MergeProblem::Kind::None && writer->Finish();
+    const bool hasOriginal = written && writer->HasOriginal();
+    const bool equal = hasOriginal && writer->EqualsOriginal();
+    writer.reset();  // lets go of the original, which the report reads again
     switch (problem.kind) {
     case tesslin::MergeProblem::Kind::None: break;
     case tesslin::MergeProblem::Kind::MissingFile: return Refuse(kTextMergeMissing, problem.path, ui::kExitFailed);
@@ -79,7 +133,17 @@ int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings setti
     if (!written) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
 
     std::string text = std::string(kTextMerged) + "\n" + platform::AnsiToUtf8(mergedPath);
-    if (writer.HasOriginal()) text += std::string("\n") + (writer.EqualsOriginal() ? kTextMergedSame : kTextMergedDiffers);
-    ui::ShowMessage(text);
+    if (hasOriginal) {
+        if (equal) {
+            text += std::string("\n") + kTextMergedSame;
+        } else {
+            text += std::string("\n") + kTextMergedDiffers;
+            std::vector<tesslin::ProgramDifference> differences;
+            if (tesslin::CompareFilesByProgram(settings, mergedPath, settings.inputPath, differences)) {
+                text += DifferenceLines(differences);
+            }
+        }
+    }
+    Say(text);
     return ui::kExitDone;
 }

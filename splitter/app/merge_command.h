@@ -6,6 +6,7 @@
 #include "tesslin/split_settings.h"
 
 // Runs the merge named by the command line (the mode tesslin_command_line.h chose) and tells the
-// user how it went in a message box. Returns the exit code: 0 merged, 2 no usable file named,
+// user how it went, and where the merged file differs from the original program by program, on
+// the console it was started from (a message box without one). Returns the exit code: 0 merged, 2 no usable file named,
 // 4 cannot be merged or not written.
 int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings settings);

@@ -12,6 +12,12 @@ inline constexpr char kTextProofFailed[] = "エラー： 分割結果が入力�
 inline constexpr char kTextMerged[] = "結合しました";
 inline constexpr char kTextMergedSame[] = "元のファイルと一致します";
 inline constexpr char kTextMergedDiffers[] = "元のファイルと一致しません";
+// After "differs", one line per difference: "O0010: 3 行" (lines that differ), "O0020: 追加"
+// (only in the merged file), "O0030: 欠落" (only in the original), "プログラム以外: 1 行".
+inline constexpr char kTextMergedLines[] = " 行";
+inline constexpr char kTextMergedAdded[] = "追加";
+inline constexpr char kTextMergedMissing[] = "欠落";
+inline constexpr char kTextMergedOutside[] = "プログラム以外";
 // No file named, or a name that no split gives its remainder file.
 inline constexpr char kTextMergeUsage[] = "エラー： 結合する _etc ファイルを指定してください";
 // Nothing is written; the file in question follows on the next line.

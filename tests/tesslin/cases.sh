@@ -442,12 +442,12 @@ EOS
     [ "$wine_mode" = 1 ] || switch=--merge
     mv "$dir.out" "$dir.split.out"
     run_tesslin 0 "$switch" "$(native "$dir/PART_etc.NC")" </dev/null
-    expect_transcript "message $(quoted "$T_MERGED"$'\n'"$(native "$dir/PART_merged.NC")"$'\n'"$T_MERGED_SAME")"
+    expect_transcript "$T_MERGED" "$(native "$dir/PART_merged.NC")" "$T_MERGED_SAME"
     cmp "$dir/PART.NC" "$dir/PART_merged.NC" || fail "the merged file differs from the input"
 
     printf 'EXTRA\r\n' >>"$dir/PART.NC"
     run_tesslin 0 /MERGE "$(native "$dir/PART_etc.NC")" </dev/null
-    expect_transcript "message $(quoted "$T_MERGED"$'\n'"$(native "$dir/PART_merged2.NC")"$'\n'"$T_MERGED_DIFFERS")"
+    expect_transcript "$T_MERGED" "$(native "$dir/PART_merged2.NC")" "$T_MERGED_DIFFERS" 'プログラム以外: 1 行'
     cmp "$dir/PART_merged.NC" "$dir/PART_merged2.NC" || fail "the second merge differs from the first"
     expect_files PART.NC PART_etc.NC PART_O0010.NC PART_O0020.NC PART_merged.NC PART_merged2.NC Tesslin.tbl
 }
@@ -464,14 +464,71 @@ EOS
     rm "$dir/PART_O0020.NC"
     mv "$dir.out" "$dir.split.out"
     run_tesslin 4 /merge "$(native "$dir/PART_etc.NC")" </dev/null
-    expect_transcript "message error $(quoted "$T_MERGE_MISSING"$'\n'"$(native "$dir/PART_O0020.NC")")"
+    expect_transcript "$T_MERGE_MISSING" "$(native "$dir/PART_O0020.NC")"
     expect_files PART.NC PART_etc.NC PART_O0010.NC Tesslin.tbl
 
     fresh usage
     sample PART.NC
     run_tesslin 2 /merge "$(native "$dir/PART.NC")" </dev/null
-    expect_transcript "message error $(quoted "$T_MERGE_USAGE"$'\n'"$(native "$dir/PART.NC")")"
+    expect_transcript "$T_MERGE_USAGE" "$(native "$dir/PART.NC")"
     expect_files PART.NC
+}
+
+# Programs edited at the machine after the split: the merge names each program that differs
+# from the original with its differing lines, and the programs added and missing. Headless (no
+# dialog script, no terminal) it says the same on its output, and nothing on standard error.
+case_merge_report() {
+    fresh run
+    printf '%s\r\n' % 'O1001 (FACE)' G90 'G01 X1.' 'G01 Y1.' M30 'O1002 (DRILL)' G91 'G81 Z-5.' X10. Y10. G80 M30 \
+        O0300 'G00 Z50.' M30 % >"$dir/PART.NC"
+    run_tesslin 0 /batch PART.NC <<<''
+    mv "$dir.out" "$dir.split.out"
+    # O1001: one line; O1002: two lines together and one apart; O0300 replaced by a new O2000.
+    sed -i 's/^G01 Y1\./G01 Y1.5/' "$dir/PART_O1001.NC"
+    sed -i -e 's/^G81 Z-5\./G81 Z-6./' -e 's/^X10\./X12./' -e 's/^G80/G80 G40/' "$dir/PART_O1002.NC"
+    sed -i 's/NUMBER = 0300 )/NUMBER = 2000 )/' "$dir/PART_etc.NC"
+    # Framed as the split frames it: the default text before and after, "%" and CR LF, in text mode.
+    printf '%%\r\r\nO2000\r\nG00 Z100.\r\nM30\r\n%%\r\r\n' >"$dir/PART_O2000.NC"
+    local report=("$T_MERGED_DIFFERS" 'O1001: 1 行' 'O1002: 3 行' 'O2000: 追加' 'O0300: 欠落')
+    run_tesslin 0 "$(sw merge)" "$(native "$dir/PART_etc.NC")" </dev/null
+    expect_transcript "$T_MERGED" "$(native "$dir/PART_merged.NC")" "${report[@]}"
+    printf '%s\r\n' % 'O1001 (FACE)' G90 'G01 X1.' 'G01 Y1.5' M30 'O1002 (DRILL)' G91 'G81 Z-6.' X12. Y10. 'G80 G40' \
+        M30 O2000 'G00 Z100.' M30 % >"$dir.expected"
+    cmp "$dir/PART_merged.NC" "$dir.expected" || fail "the merged file does not hold the edited programs"
+
+    headless=1 run_tesslin 0 /merge "$(native "$dir/PART_etc.NC")" </dev/null
+    expect_transcript "$T_MERGED" "$(native "$dir/PART_merged2.NC")" "${report[@]}"
+    [ ! -s "$dir.err" ] || fail "the headless merge wrote to standard error"
+
+    # Refused headless: the message on the output, the exit status, nothing else.
+    printf 'EDITED\r\n' >>"$dir/PART_O2000.NC"
+    headless=1 run_tesslin 4 /merge "$(native "$dir/PART_etc.NC")" </dev/null
+    expect_transcript "$T_MERGE_EDITED" "$(native "$dir/PART_O2000.NC")"
+    [ ! -s "$dir.err" ] || fail "the refused headless merge wrote to standard error"
+    expect_files PART.NC PART_etc.NC PART_O1001.NC PART_O1002.NC PART_O0300.NC PART_O2000.NC PART_merged.NC \
+        PART_merged2.NC
+}
+
+# A merge stopped by a file size limit leaves no merged file cut short: when the writes fail the
+# merge says so and removes what it wrote; when the system's signal ends the program there, only
+# the file it was writing under another name can remain.
+case_merge_size_limit() {
+    [ "$wine_mode" = 0 ] || skip "a file size limit is set on Linux only"
+    fresh run
+    {
+        printf '%%\r\nO0001\r\n'
+        seq -f 'G01 X%g.' 1 8000 | sed 's/$/\r/'
+        printf 'M30\r\nO0002\r\nM30\r\n%%\r\n'
+    } >"$dir/PART.NC"
+    run_tesslin 0 /batch PART.NC <<<''
+    mv "$dir.out" "$dir.split.out"
+    file_size_limit=32 run_tesslin 4 /merge PART_etc.NC </dev/null
+    expect_transcript "$T_WRITE_FAILED" PART_merged.NC
+    expect_files PART.NC PART_etc.NC PART_O0001.NC PART_O0002.NC
+
+    file_size_limit=32 file_size_kills=1 run_tesslin 153 /merge PART_etc.NC </dev/null
+    [ ! -e "$dir/PART_merged.NC" ] || fail "a merged file cut short was left behind"
+    [ "$(stat -c %s "$dir/PART_merged.NC.new")" = 32768 ] || fail "the merge was not stopped at the limit"
 }
 
 # Two program file names for one file on disk (a hard link left beside the input): every write

@@ -71,18 +71,23 @@ sample() { cp "$here/data/$1" "$dir/${2:-$1}"; }
 # expects the exit status STATUS (0 split and listed, 1 cancelled, 2 bad usage or script, 3 no
 # dialog could be shown, 4 a file could not be written). Transcript in $dir.out, standard error in
 # $dir.err (both outside the working folder). With file_size_limit=KB set (Linux only), the
-# program's files cannot grow beyond that many KiB, as on a full disk (writes fail with EFBIG).
+# program's files cannot grow beyond that many KiB, as on a full disk (writes fail with EFBIG);
+# with file_size_kills=1 as well, the system's signal for it ends the program there instead.
+# With headless=1 the program gets no dialog script (and, run from a test, has no terminal).
 run_tesslin() {
     local expected=$1
     shift
     cat >"$dir.script"
-    local status=0
+    local status=0 script_variable=DIALOG_SCRIPT
+    [ -z "${headless:-}" ] || script_variable=UNUSED_DIALOG_SCRIPT
     if [ "$wine_mode" = 1 ]; then
-        (cd "$dir" && DIALOG_SCRIPT=$(native "$dir.script") "$MT_WINE_LOADER" "$TESSLIN_EXE" "$@" \
+        (cd "$dir" && env "$script_variable=$(native "$dir.script")" "$MT_WINE_LOADER" "$TESSLIN_EXE" "$@" \
             </dev/null >"$dir.out" 2>"$dir.err") || status=$?
     else
-        (cd "$dir" && if [ -n "${file_size_limit:-}" ]; then trap '' XFSZ && ulimit -f "$file_size_limit"; fi &&
-            DIALOG_SCRIPT="$dir.script" exec "$TESSLIN_EXE" "$@" </dev/null >"$dir.out" 2>"$dir.err") || status=$?
+        (cd "$dir" && if [ -n "${file_size_limit:-}" ]; then
+            if [ -z "${file_size_kills:-}" ]; then trap '' XFSZ; fi && ulimit -f "$file_size_limit"
+        fi && exec env "$script_variable=$dir.script" "$TESSLIN_EXE" "$@" </dev/null >"$dir.out" 2>"$dir.err") ||
+            status=$?
     fi
     echo "--- transcript ($(basename "$dir"))"
     cat "$dir.out"
@@ -130,6 +135,7 @@ readonly T_MERGED_SAME='元のファイルと一致します'
 readonly T_MERGED_DIFFERS='元のファイルと一致しません'
 readonly T_MERGE_USAGE='エラー： 結合する _etc ファイルを指定してください'
 readonly T_MERGE_MISSING='エラー： ファイルが有りません'
+readonly T_MERGE_EDITED='エラー： ファイル前付加・後付加が見つかりません'
 
 # main_dump BEFORE AFTER ADDRESS RETURN END: the dump of the main dialog.
 main_dump() {
