@@ -5,6 +5,7 @@
 // line "( INSERT PROGRAM NUMBER = %04d )".
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tesslin/fifo.h"
 #include "tesslin/split_settings.h"
@@ -22,8 +23,14 @@ public:
     // creation order, each a null-terminated text; take them out with Pop and free each with
     // FreePathText. Returns when the user has closed the list.
     virtual void ShowFileList(CFifo& fileList) = 0;
+    // The split is about to write and found what the user should know before the files go to the
+    // machine (split_plan.h): one line each, naming the program. Only when there is any; before
+    // the file list.
+    virtual void ReportWarnings(const std::vector<std::string>& warnings) { (void)warnings; }
     // An output file could not be created or not be written completely (a full disk, a name that
-    // is a folder, a pipe or a device, ...): `path` names the first such file. The run then ends
+    // is a folder, a pipe or a device, ...), or an output name is one no split writes through (a
+    // link, a file with more than one hard link: then before anything is written): `path` names
+    // the first such file. The run then ends
     // without the file list.
     virtual void ReportWriteFailure(const std::string& path) { (void)path; }
     // Every file was written, but they do not merge back into the input: `path` names the first
