@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "tesslin/merge_programs.h"
+#include "tesslin/split_plan.h"
 #include "tesslin_texts.h"
 #include "ui/app.h"
 #include "ui/common_dialogs.h"
@@ -36,7 +37,9 @@ int Refuse(const char* text, const std::string& path, int exitCode) {
 class MergedFileWriter : public tesslin::MergeSink {
 public:
     MergedFileWriter(const std::string& path, const std::string& originalPath) : original_(originalPath) {
-        opened_ = !platform::PathExists(path) && file_.OpenForWrite(path);
+        // A dangling link names no existing file, but a write would go through it.
+        opened_ = !tesslin::CheckOutputName(path).WritesThrough() && !platform::PathExists(path) &&
+                  file_.OpenForWrite(path);
     }
     bool Take(std::string_view text, const std::string& path, bool program, bool begins) override {
         original_.Take(text, path, program, begins);
