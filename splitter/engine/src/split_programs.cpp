@@ -6,8 +6,8 @@
 #include "platform/text_file.h"
 #include "program_splitter.h"
 #include "split_proof.h"
-#include "tesslin/split_plan.h"
 #include "tesslin/output_path.h"
+#include "tesslin/split_plan.h"
 
 namespace tesslin {
 
