@@ -94,6 +94,41 @@ TEST(SplitPlanTest, MatchesWhatTheSplitWrites) {
     }
 }
 
+// A split's own first pass passes over program lines in whole stretches: across many read blocks
+// it finds the same programs and warnings as the list, which looks at every line, and the same
+// program files as the split writes.
+TEST(SplitPlanTest, FirstPassAgreesAcrossReadBlocks) {
+    std::string input = "%\r\n";
+    for (int n = 1; n <= 60; ++n) {
+        input += "O" + std::to_string(n) + " (P" + std::to_string(n) + ")\r\n";
+        for (int i = 0; i < 1000 + 37 * n; ++i) input += "G1 X" + std::to_string(i) + " Y2.0 (TOOL O)\r\n";
+        if (n % 7 == 0) input += "M98 P9000\r\nG0 Z100.\r\n";
+        input += n % 11 == 0 ? "M30" : "M30\r\n";  // some programs run into the next start line
+        if (n % 13 == 0) input += "O" + std::to_string(n - 1) + "\r\nM30\r\n";
+    }
+    ScratchFolder folder;
+    const SplitPlan quick = Plan(folder, input);
+    const SplitPlan full = Plan(folder, input, PlanDetail::CompareExisting);
+    EXPECT_GT(input.size(), 4u * 256 * 1024);
+    EXPECT_EQ(quick.warnings, full.warnings);
+    EXPECT_EQ(quick.programCount, full.programCount);
+    std::vector<std::string> planned;
+    for (const PlannedFile& program : quick.programs) planned.push_back(program.path);
+    std::vector<std::string> fullPaths;
+    for (const PlannedFile& program : full.programs) fullPaths.push_back(program.path);
+    EXPECT_EQ(planned, fullPaths);
+    // The calls with blocks after them, and the repeats; the start lines glued to an M30 start
+    // nothing (12, 23, 34, 45, 56: the call in 56 and the first 12 are gone with them).
+    EXPECT_EQ(quick.warnings.size(), 7u + 3u);
+
+    const test::SplitOutcome outcome = test::RunSplit(folder, input, DefaultSettings());
+    ASSERT_TRUE(outcome.result);
+    std::vector<std::string> written;
+    for (const PlannedFile& program : quick.programs) written.push_back(test::ReadBytes(program.path).empty() ? "" : program.path);
+    EXPECT_EQ(written, planned);
+    EXPECT_EQ(outcome.files.size(), quick.programs.size() + 1);
+}
+
 TEST(SplitPlanTest, ExistingFilesCompareByContent) {
     ScratchFolder folder;
     test::RunSplit(folder, kMainAndSub, DefaultSettings());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "line_head.h"
@@ -14,6 +15,7 @@
 #include "program_comment.h"
 #include "tesslin/output_path.h"
 #include "tesslin/split_programs.h"
+#include "text_finder.h"
 
 namespace tesslin {
 
@@ -46,10 +48,19 @@ public:
             }
             if (eof_) return !carry_.empty() && TakeCarry(line);
             pos_ = 0;
+            ++refills_;
             end_ = file_.ReadText(block_.get(), kReadBlock);
             eof_ = end_ == 0;
         }
     }
+
+    // The unread text of the current block, when the next line starts in it.
+    bool AtLineStartInBlock() const { return carry_.empty() && pos_ < end_; }
+    const char* Block() const { return block_.get(); }
+    std::size_t Pos() const { return pos_; }
+    std::size_t End() const { return end_; }
+    void SkipTo(std::size_t pos) { pos_ = pos; }  // a line start within the block
+    std::uint64_t Refills() const { return refills_; }
 
 private:
     bool TakeCarry(std::string_view& line) {
@@ -64,17 +75,21 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    std::uint64_t refills_ = 0;
     std::string carry_;
     std::string held_;
 };
 
-// What one output receives, counted as it lands on disk (every LF as CR LF).
+// What one output receives, counted as it lands on disk (every LF as CR LF). Only the list needs
+// the counts: for a split's own first pass a tally stays idle, so that pass costs little more
+// than reading the input.
 class Tally {
 public:
-    explicit Tally(bool digest) : digest_(digest ? std::make_unique<platform::TextDigest>() : nullptr) {}
+    explicit Tally(bool counting)
+        : counting_(counting), digest_(counting ? std::make_unique<platform::TextDigest>() : nullptr) {}
 
     void Add(std::string_view text) {
-        if (text.empty()) return;
+        if (!counting_ || text.empty()) return;
         const auto lineEnds = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
         bytes_ += text.size() + lineEnds;
         lineEnds_ += lineEnds;
@@ -111,6 +126,7 @@ private:
         return existing.Finish() == digest_->Finish() ? PlannedFile::Existing::Same : PlannedFile::Existing::Differs;
     }
 
+    bool counting_;
     std::unique_ptr<platform::TextDigest> digest_;
     std::uint64_t bytes_ = 0;
     std::uint64_t lineEnds_ = 0;
@@ -151,6 +167,40 @@ std::string NameOf(const std::string& path) {
 std::string Counted(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+// Inside a program, where only a code or a program start matters, the lines before the next
+// place either may occur are passed over whole, with the split's own searches.
+class ProgramLineSkipper {
+public:
+    ProgramLineSkipper(const SplitSettings& settings, char address) : addressFinder_(address, true) {
+        codeFinders_[0].Add(settings.returnCode);
+        CodeFinder& group =
+            settings.endCode.front() == settings.returnCode.front() ? codeFinders_[0] : codeFinders_[1];
+        group.Add(settings.endCode);
+    }
+
+    void Skip(LineSource& lines) {
+        if (!lines.AtLineStartInBlock()) return;
+        if (lines.Refills() != refills_) {
+            refills_ = lines.Refills();
+            for (CodeFinder& finder : codeFinders_) finder.Forget();
+            addressFinder_.Forget();
+        }
+        const char* text = lines.Block();
+        const std::size_t from = lines.Pos();
+        std::size_t stop = std::min(lines.End(), addressFinder_.Next(text, from, lines.End()));
+        for (CodeFinder& finder : codeFinders_) {
+            if (!finder.Empty()) stop = std::min(stop, finder.Next(text, from, lines.End()));
+        }
+        const std::size_t lastLineEnd = std::string_view(text + from, stop - from).rfind('\n');
+        if (lastLineEnd != std::string_view::npos) lines.SkipTo(from + lastLineEnd + 1);
+    }
+
+private:
+    CodeFinder codeFinders_[2];
+    ByteFinder addressFinder_;
+    std::uint64_t refills_ = 0;
+};
 
 struct ProgramOutput {
     PlannedFile file;
@@ -211,8 +261,12 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     };
 
     LineSource lines(input);
+    std::optional<ProgramLineSkipper> skipper;
+    if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(settings, address);
     std::string_view line;
-    while (lines.Next(line)) {
+    for (;;) {
+        if (skipper && open != kNone) skipper->Skip(lines);
+        if (!lines.Next(line)) break;
         const std::string_view head = line.substr(0, std::min(line.size(), kLineHeadSize));
         if (startsPossible && LeadByte(head) == address) {
             closeReturnWatch();

@@ -17,14 +17,15 @@ struct PlannedFile {
     bool remainder = false;
     int number = 0;           // the program's number (not for the remainder file)
     std::string name;         // the comment of the program's first line, "(FACE TOP)"; empty without one
+    // Only with PlanDetail::CompareExisting:
     std::uint64_t lines = 0;  // as written, text before and after included
     std::uint64_t bytes = 0;
-    Existing existing = Existing::New;  // only with PlanDetail::CompareExisting
+    Existing existing = Existing::New;
 };
 
 enum class PlanDetail {
     Warnings,         // the files' names and the warnings
-    CompareExisting,  // also whether each file exists with exactly the planned bytes
+    CompareExisting,  // also each file's lines and bytes, and whether it exists with exactly these
 };
 
 struct SplitPlan {
