@@ -103,7 +103,8 @@ TEST(SplitPlanTest, FirstPassAgreesAcrossReadBlocks) {
         input += "O" + std::to_string(n) + " (P" + std::to_string(n) + ")\r\n";
         for (int i = 0; i < 1000 + 37 * n; ++i) input += "G1 X" + std::to_string(i) + " Y2.0 (TOOL O)\r\n";
         if (n % 7 == 0) input += "M98 P9000\r\nG0 Z100.\r\n";
-        input += n % 11 == 0 ? "M30" : "M30\r\n";  // some programs run into the next start line
+        // Some programs end at the next start line, some glue their M30 to it.
+        input += n % 11 == 0 ? "M30" : n % 5 == 0 ? "" : "M30\r\n";
         if (n % 13 == 0) input += "O" + std::to_string(n - 1) + "\r\nM30\r\n";
     }
     ScratchFolder folder;
