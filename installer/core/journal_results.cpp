@@ -87,7 +87,9 @@ std::optional<std::string> FailureReasonWith(const PlanAction& action, const Upg
         if (!outcome.toolbarFailed) return std::nullopt;
         return "the toolbar layout could not be updated";
     case PlanActionKind::Registry:
-    case PlanActionKind::Remember: return RegistryFailure(action, last != nullptr ? *last : LastWrittenValues(plan));
+    case PlanActionKind::Remember:
+        if (last != nullptr) return RegistryFailure(action, *last);  // (a conditional would copy it)
+        return RegistryFailure(action, LastWrittenValues(plan));
     case PlanActionKind::Delete:
         if (!platform::PathExists(Target(plan, action.path))) return std::nullopt;
         return "still there";
