@@ -247,6 +247,28 @@ TEST_F(RegistryStore, ABatchWritesEachRootOnceAtItsCommit) {
     EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "Dropped"), "<none>");
 }
 
+TEST_F(RegistryStore, DeletedValuesAndKeysLeaveTheOthersInPlace) {
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Gone"));
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Kept"));
+    for (const char* name : {"A", "B", "C", "D"}) ASSERT_TRUE(key.SetString(name, name));
+    ASSERT_TRUE(key.DeleteValue("b"));
+    ASSERT_TRUE(key.DeleteValue("A"));
+    EXPECT_FALSE(key.DeleteValue("B"));
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Kept", "D"), std::string("D\0", 2));
+    ASSERT_TRUE(key.SetString("d", "4"));  // still the same value, in its place
+    EXPECT_TRUE(platform::DeleteEmptyKey(RootKey::CurrentUser, "Software\\Gone"));
+    EXPECT_FALSE(platform::DeleteEmptyKey(RootKey::CurrentUser, "Software"));  // "Kept" is below it
+    ASSERT_TRUE(key.SetString("E", "5"));  // the key is found where it moved
+    EXPECT_EQ(ReadBytes(File("HKEY_CURRENT_USER")),
+              std::string(kHeader) +
+                  "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
+                  "[HKEY_CURRENT_USER\\Software\\Kept]\r\n"
+                  "\"C\"=\"C\"\r\n"
+                  "\"D\"=\"4\"\r\n"
+                  "\"E\"=\"5\"\r\n\r\n");
+}
+
 TEST_F(RegistryStore, ASnapshotReadsEachRootOnceAndSeesOurOwnChanges) {
     {
         // Reading through a snapshot creates nothing, not even the store's folder.
