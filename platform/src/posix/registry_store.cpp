@@ -175,7 +175,16 @@ struct Snapshot {
 
 Snapshot* openSnapshot = nullptr;
 
-const RegistryHive* SnapshotHive(Snapshot& snapshot, RootKey root);
+// The snapshot's copy of the root, read at first use; null when it cannot be read.
+const RegistryHive* SnapshotHive(Snapshot& snapshot, RootKey root) {
+    const std::size_t index = static_cast<std::size_t>(root);
+    if (!snapshot.hive[index]) {
+        auto hive = std::make_unique<RegistryHive>(RootKeyName(root));
+        if (!LoadHive(root, *hive)) return nullptr;
+        snapshot.hive[index] = std::move(hive);
+    }
+    return snapshot.hive[index].get();
+}
 
 }  // namespace
 
@@ -338,19 +347,5 @@ void EndSnapshot() {
     delete openSnapshot;
     openSnapshot = nullptr;
 }
-
-namespace {
-
-const RegistryHive* SnapshotHive(Snapshot& snapshot, RootKey root) {
-    const std::size_t index = static_cast<std::size_t>(root);
-    if (!snapshot.hive[index]) {
-        auto hive = std::make_unique<RegistryHive>(RootKeyName(root));
-        if (!LoadHive(root, *hive)) return nullptr;
-        snapshot.hive[index] = std::move(hive);
-    }
-    return snapshot.hive[index].get();
-}
-
-}  // namespace
 
 }  // namespace platform::posix
