@@ -1,5 +1,7 @@
 #include "journal_results.h"
 
+#include <unordered_map>
+
 #include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
@@ -15,26 +17,31 @@ std::string Target(const UpgradePlan& plan, const std::string& relative) {
     return platform::WithTrailingSeparator(plan.targetFolder) + relative;
 }
 
-bool SameValue(const PlanAction& a, const PlanAction& b) {
-    return a.root == b.root && platform::ToUpper(a.key) == platform::ToUpper(b.key) &&
-           platform::ToUpper(a.name) == platform::ToUpper(b.name);
-}
+// What the run last wrote to each registry value (a later line may write the same value), by
+// RegistryValueName.
+using LastValues = std::unordered_map<std::string, const std::string*>;
 
-// A registry value holds what the run last wrote to it (a later line may write the same value).
-std::optional<std::string> RegistryFailure(const PlanAction& action, const UpgradePlan& plan) {
-    const PlanAction* last = &action;
-    for (const PlanAction& other : plan.actions) {
-        if ((other.kind == PlanActionKind::Registry || other.kind == PlanActionKind::Remember) && SameValue(other, action)) {
-            last = &other;
+LastValues LastWrittenValues(const UpgradePlan& plan) {
+    LastValues last;
+    for (const PlanAction& action : plan.actions) {
+        if (action.kind == PlanActionKind::Registry || action.kind == PlanActionKind::Remember) {
+            last[RegistryValueName(action.root, action.key, action.name)] = &action.value;
         }
     }
+    return last;
+}
+
+// A registry value holds what the run last wrote to it.
+std::optional<std::string> RegistryFailure(const PlanAction& action, const LastValues& last) {
+    const auto written = last.find(RegistryValueName(action.root, action.key, action.name));
+    const std::string& expected = written != last.end() ? *written->second : action.value;
     platform::RootKey root;
     platform::RegistryKey key;
     std::string data;
     if (!SelectRootKey(action.root, root) || !key.Open(root, action.key) || !key.QueryValue(action.name, data)) {
         return "the value was not written";
     }
-    if (data.substr(0, data.find('\0')) != last->value) return "the value holds something else";
+    if (data.substr(0, data.find('\0')) != expected) return "the value holds something else";
     return std::nullopt;
 }
 
@@ -54,9 +61,9 @@ const std::string* ReportedFailure(const PlanAction& action, const RunOutcome& o
     }
 }
 
-}  // namespace
-
-std::optional<std::string> FailureReason(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome) {
+// FailureReason with the registry's last values at hand: `last` is made once per plan, not per action.
+std::optional<std::string> FailureReasonWith(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome,
+                                             const LastValues* last) {
     if (const std::string* reported = ReportedFailure(action, outcome)) return *reported;
     if (outcome.rolledBack) {  // the target is as before the run: only what the run saw counts
         for (const CopyDifference& difference : outcome.copyDifferences) {
@@ -80,7 +87,9 @@ std::optional<std::string> FailureReason(const PlanAction& action, const Upgrade
         if (!outcome.toolbarFailed) return std::nullopt;
         return "the toolbar layout could not be updated";
     case PlanActionKind::Registry:
-    case PlanActionKind::Remember: return RegistryFailure(action, plan);
+    case PlanActionKind::Remember:
+        if (last != nullptr) return RegistryFailure(action, *last);  // (a conditional would copy it)
+        return RegistryFailure(action, LastWrittenValues(plan));
     case PlanActionKind::Delete:
         if (!platform::PathExists(Target(plan, action.path))) return std::nullopt;
         return "still there";
@@ -92,11 +101,12 @@ std::optional<std::string> FailureReason(const PlanAction& action, const Upgrade
     return std::nullopt;
 }
 
-std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran) {
+std::string ActionResultWith(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran,
+                             const LastValues* last) {
     if (action.kind == PlanActionKind::EmptyFolder) return "done";  // at start, before any run
     if (action.kind == PlanActionKind::Skip) return "skipped: " + action.reason;
     if (!ran) return "skipped";
-    const std::optional<std::string> failed = FailureReason(action, plan, outcome);
+    const std::optional<std::string> failed = FailureReasonWith(action, plan, outcome, last);
     if (outcome.rolledBack) {
         if (failed) return "failed: " + *failed + ", put back";
         switch (action.kind) {
@@ -112,9 +122,21 @@ std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, cons
     return "done";
 }
 
+}  // namespace
+
+std::optional<std::string> FailureReason(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome) {
+    return FailureReasonWith(action, plan, outcome, nullptr);
+}
+
+std::string ActionResult(const PlanAction& action, const UpgradePlan& plan, const RunOutcome& outcome, bool ran) {
+    return ActionResultWith(action, plan, outcome, ran, nullptr);
+}
+
 void WriteActionResults(Journal& journal, const UpgradePlan& plan, const RunOutcome& outcome, bool ran) {
+    const LastValues last = LastWrittenValues(plan);
+    const platform::RegistrySnapshot snapshot;  // what the registry holds: one read of the store
     for (const PlanAction& action : plan.actions) {
-        journal.Line(FormatPlanAction(action) + ": " + ActionResult(action, plan, outcome, ran));
+        journal.Line(FormatPlanAction(action) + ": " + ActionResultWith(action, plan, outcome, ran, &last));
     }
 }
 

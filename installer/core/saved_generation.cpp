@@ -180,6 +180,7 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
     const std::string layout = platform::NativePath("TOOLBARS\\BarInfo.txt");
     bool layoutChanged = false;
     std::set<std::string> recordedKeys;
+    const platform::RegistrySnapshot snapshot;  // which keys exist: one read of the store
     for (const PlanAction& action : plan.actions) {
         const std::string name = platform::NativePath(action.path);
         switch (action.kind) {
@@ -371,6 +372,8 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
             ok = false;
         }
     }
+    // The values and keys go back together: the store is read and written once, not per value.
+    platform::RegistryBatch batch;
     // Backwards: a value written twice gets the first one's old value last.
     for (auto value = generation.registry.rbegin(); value != generation.registry.rend(); ++value) {
         ok = PutValueBack(*value) && ok;
@@ -384,6 +387,7 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
         platform::RootKey root;
         if (SelectRootKey(created->root, root)) platform::DeleteEmptyKey(root, created->key);
     }
+    ok = batch.Commit() && ok;
     for (const auto& [folder, time] : generation.folderTimes) {
         platform::SetWriteTime(Join(target, folder), time);
     }

@@ -172,6 +172,8 @@ private:
 
     void PlanRegistry() {
         std::map<std::string, std::string> planned;  // values this run writes before, by root\key\name
+        // One read of the store for all the old values, not one per value.
+        const platform::RegistrySnapshot snapshot;
         for (const RegistryEntryLines& entry : file_.registryEntries) {
             const RootKeyRow* row = nullptr;
             for (const RootKeyRow& candidate : RootKeyTable) {

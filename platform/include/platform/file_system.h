@@ -57,7 +57,7 @@ bool RemoveFolder(const std::string& path);
 bool GetWriteTime(const std::string& path, std::int64_t& time);
 bool SetWriteTime(const std::string& path, std::int64_t time);
 // The folder that holds this user's program state (Windows: %LOCALAPPDATA%; Linux:
-// $XDG_STATE_HOME, else ~/.local/state); empty when none is known.
+// $XDG_STATE_HOME when it is an absolute path, else ~/.local/state); empty when none is known.
 std::string UserStateFolder();
 
 // --- links ---------------------------------------------------------------------------------

@@ -73,4 +73,22 @@ private:
     bool open_ = false;
 };
 
+// Many reads as one: while a snapshot is open (and no batch), the keys of this process read one
+// copy of each root, read from the store the first time it is needed, without the lock and
+// without creating anything; a change written meanwhile (at once, or by a batch's Commit) drops
+// the copy of its root.
+// For reading thousands of values, where reading the root afresh each time would cost the size
+// of the store per value. Where values are read straight from the system's registry (Windows) it
+// changes nothing. A snapshot opened while another is open joins it.
+class RegistrySnapshot {
+public:
+    RegistrySnapshot();
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot&) = delete;
+    RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
+
+private:
+    bool open_ = false;
+};
+
 }  // namespace platform

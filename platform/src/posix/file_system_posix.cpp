@@ -84,7 +84,8 @@ bool SetWriteTime(const std::string& path, std::int64_t time) {
 }
 
 std::string UserStateFolder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state != '\0') return state;
+    // A relative value counts as unset, as the XDG rules say.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') return state;
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return std::string(home) + "/.local/state";
     return {};
 }

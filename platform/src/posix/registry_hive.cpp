@@ -306,7 +306,7 @@ RegistryKeyData& RegistryHive::AddKey(std::string path) {
     for (const std::string& name : SplitLevels(upper)) {
         if (!level.empty()) level += '\\';
         level += name;
-        keyLevels_.insert(level);
+        ++keyLevels_[level];
     }
     keyIndex_.emplace(std::move(upper), keys_.size());
     RegistryKeyData& key = keys_.emplace_back();
@@ -360,9 +360,13 @@ bool RegistryHive::DeleteValue(std::string_view path, std::string_view name) {
     if (key == nullptr) return false;
     const auto found = key->valueIndex.find(ToUpper(name));
     if (found == key->valueIndex.end()) return false;
-    key->values.erase(key->values.begin() + static_cast<std::ptrdiff_t>(found->second));
-    key->valueIndex.clear();
-    for (std::size_t i = 0; i < key->values.size(); ++i) key->valueIndex.emplace(ToUpper(key->values[i].name), i);
+    // The values keep their order (an export lists them so); those after it move up by one.
+    const std::size_t position = found->second;
+    key->values.erase(key->values.begin() + static_cast<std::ptrdiff_t>(position));
+    key->valueIndex.erase(found);
+    for (auto& entry : key->valueIndex) {
+        if (entry.second > position) --entry.second;
+    }
     return true;
 }
 
@@ -370,22 +374,23 @@ bool RegistryHive::DeleteEmptyKey(std::string_view path) {
     const std::string upper = ToUpper(path);
     const auto found = keyIndex_.find(upper);
     if (upper.empty() || found == keyIndex_.end() || !keys_[found->second].values.empty()) return false;
-    const std::string below = upper + '\\';
-    for (const std::string& level : keyLevels_) {
-        if (level.compare(0, below.size(), below) == 0) return false;
+    const auto levels = keyLevels_.find(upper);
+    if (levels != keyLevels_.end() && levels->second > 1) return false;  // a key below it is listed
+    std::string level;
+    for (const std::string& name : SplitLevels(upper)) {
+        if (!level.empty()) level += '\\';
+        level += name;
+        const auto counted = keyLevels_.find(level);
+        if (counted != keyLevels_.end() && --counted->second == 0) keyLevels_.erase(counted);
     }
-    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(found->second));
-    // Positions moved and the key's own levels may be gone: both indexes are made afresh.
-    std::vector<RegistryKeyData> keys = std::move(keys_);
-    keys_.clear();
-    keyIndex_.clear();
-    keyLevels_.clear();
-    for (RegistryKeyData& key : keys) {
-        std::vector<RegistryValue> values = std::move(key.values);
-        RegistryKeyData& added = AddKey(std::move(key.path));
-        added.values = std::move(values);
-        added.valueIndex = std::move(key.valueIndex);
+    // The last key takes its place: Serialize sorts the keys, so their order here is free.
+    const std::size_t position = found->second;
+    keyIndex_.erase(found);
+    if (position + 1 != keys_.size()) {
+        keys_[position] = std::move(keys_.back());
+        keyIndex_[ToUpper(keys_[position].path)] = position;
     }
+    keys_.pop_back();
     return true;
 }
 

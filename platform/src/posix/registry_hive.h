@@ -17,7 +17,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace platform::posix {
@@ -66,7 +65,9 @@ private:
     std::string rootName_;
     std::vector<RegistryKeyData> keys_;
     std::unordered_map<std::string, std::size_t> keyIndex_;  // upper-cased path to position in keys_
-    std::unordered_set<std::string> keyLevels_;              // upper-cased paths of the keys and of every level above
+    // Upper-cased paths of the keys and of every level above, each with the number of listed keys
+    // at or below it.
+    std::unordered_map<std::string, std::size_t> keyLevels_;
 };
 
 bool SameName(std::string_view a, std::string_view b);

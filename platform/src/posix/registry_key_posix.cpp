@@ -130,4 +130,10 @@ bool RegistryBatch::Commit() {
     return posix::CommitBatch();
 }
 
+RegistrySnapshot::RegistrySnapshot() : open_(posix::BeginSnapshot()) {}
+
+RegistrySnapshot::~RegistrySnapshot() {
+    if (open_) posix::EndSnapshot();
+}
+
 }  // namespace platform

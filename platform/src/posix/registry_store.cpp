@@ -167,6 +167,25 @@ RegistryHive* BatchHive(Batch& batch, RootKey root) {
     return &batch.held[index]->Hive();
 }
 
+// The open snapshot: per root, the copy read at its first use (null until then; a root that
+// cannot be read is tried again at its next use, as without a snapshot).
+struct Snapshot {
+    std::unique_ptr<RegistryHive> hive[kRootCount];
+};
+
+Snapshot* openSnapshot = nullptr;
+
+// The snapshot's copy of the root, read at first use; null when it cannot be read.
+const RegistryHive* SnapshotHive(Snapshot& snapshot, RootKey root) {
+    const std::size_t index = static_cast<std::size_t>(root);
+    if (!snapshot.hive[index]) {
+        auto hive = std::make_unique<RegistryHive>(RootKeyName(root));
+        if (!LoadHive(root, *hive)) return nullptr;
+        snapshot.hive[index] = std::move(hive);
+    }
+    return snapshot.hive[index].get();
+}
+
 }  // namespace
 
 const char* RootKeyName(RootKey root) {
@@ -275,6 +294,8 @@ bool UpdateHive(RootKey root, const std::function<bool(RegistryHive& hive, bool&
         if (changed) openBatch->changed[static_cast<std::size_t>(root)] = true;
         return true;
     }
+    // The snapshot's copy of the root may be out of date after this.
+    if (openSnapshot != nullptr) openSnapshot->hive[static_cast<std::size_t>(root)].reset();
     HeldRoot held(root);
     if (!held.Load() || !change(held.Hive(), changed)) return false;
     return !changed || held.Write();
@@ -283,6 +304,10 @@ bool UpdateHive(RootKey root, const std::function<bool(RegistryHive& hive, bool&
 bool ReadHive(RootKey root, const std::function<bool(const RegistryHive& hive)>& read) {
     if (openBatch != nullptr) {
         const RegistryHive* hive = BatchHive(*openBatch, root);
+        return hive != nullptr && read(*hive);
+    }
+    if (openSnapshot != nullptr) {
+        const RegistryHive* hive = SnapshotHive(*openSnapshot, root);
         return hive != nullptr && read(*hive);
     }
     RegistryHive hive(RootKeyName(root));
@@ -299,7 +324,9 @@ bool CommitBatch() {
     if (openBatch == nullptr) return true;
     bool stored = true;
     for (std::size_t i = 0; i < kRootCount; ++i) {
-        if (openBatch->changed[i] && !openBatch->held[i]->Write()) stored = false;
+        if (!openBatch->changed[i]) continue;
+        if (!openBatch->held[i]->Write()) stored = false;
+        if (openSnapshot != nullptr) openSnapshot->hive[i].reset();
     }
     DropBatch();
     return stored;
@@ -308,6 +335,17 @@ bool CommitBatch() {
 void DropBatch() {
     delete openBatch;
     openBatch = nullptr;
+}
+
+bool BeginSnapshot() {
+    if (openSnapshot != nullptr) return false;
+    openSnapshot = new Snapshot;
+    return true;
+}
+
+void EndSnapshot() {
+    delete openSnapshot;
+    openSnapshot = nullptr;
 }
 
 }  // namespace platform::posix

@@ -56,7 +56,8 @@ bool LoadHive(RootKey root, RegistryHive& hive);
 // loading, `change` or writing failed.
 bool UpdateHive(RootKey root, const std::function<bool(RegistryHive& hive, bool& changed)>& change);
 
-// Lets `read` look at the root's hive: the open batch's copy, else the file as it is now.
+// Lets `read` look at the root's hive: the open batch's copy, else the open snapshot's, else the
+// file as it is now.
 bool ReadHive(RootKey root, const std::function<bool(const RegistryHive& hive)>& read);
 
 // The process's open batch (RegistryBatch): each root it touches is loaded once under its lock,
@@ -66,5 +67,11 @@ bool BeginBatch();
 bool CommitBatch();
 // Ends the batch without writing.
 void DropBatch();
+
+// The process's open snapshot (RegistrySnapshot): each root read is loaded once, without the
+// lock, and kept until the snapshot ends or a change is written to that root.
+// BeginSnapshot is false while one is open.
+bool BeginSnapshot();
+void EndSnapshot();
 
 }  // namespace platform::posix

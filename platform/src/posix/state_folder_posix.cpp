@@ -1,21 +1,15 @@
-// The XDG state folder: $XDG_STATE_HOME when it is an absolute path, else ~/.local/state.
+// The XDG state folder (UserStateFolder: $XDG_STATE_HOME when it is an absolute path, else
+// ~/.local/state), then the program's name in lower case.
 #include <cctype>
-#include <cstdlib>
 
+#include "platform/file_system.h"
 #include "platform/state_folder.h"
 
 namespace platform {
 
 std::string ProgramStateFolder(std::string_view programName) {
-    std::string base;
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') {
-        base = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] == '\0') return {};
-        base = std::string(home) + "/.local/state";
-    }
+    const std::string base = UserStateFolder();
+    if (base.empty()) return {};
     std::string name(programName);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return base + "/" + name;

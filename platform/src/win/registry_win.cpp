@@ -134,4 +134,7 @@ RegistryBatch::RegistryBatch() = default;
 RegistryBatch::~RegistryBatch() = default;
 bool RegistryBatch::Commit() { return true; }
 
+RegistrySnapshot::RegistrySnapshot() = default;
+RegistrySnapshot::~RegistrySnapshot() = default;
+
 }  // namespace platform

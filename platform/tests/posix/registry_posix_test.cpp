@@ -247,6 +247,62 @@ TEST_F(RegistryStore, ABatchWritesEachRootOnceAtItsCommit) {
     EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "Dropped"), "<none>");
 }
 
+TEST_F(RegistryStore, DeletedValuesAndKeysLeaveTheOthersInPlace) {
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Gone"));
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software\\Kept"));
+    for (const char* name : {"A", "B", "C", "D"}) ASSERT_TRUE(key.SetString(name, name));
+    ASSERT_TRUE(key.DeleteValue("b"));
+    ASSERT_TRUE(key.DeleteValue("A"));
+    EXPECT_FALSE(key.DeleteValue("B"));
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software\\Kept", "D"), std::string("D\0", 2));
+    ASSERT_TRUE(key.SetString("d", "4"));  // still the same value, in its place
+    EXPECT_TRUE(platform::DeleteEmptyKey(RootKey::CurrentUser, "Software\\Gone"));
+    EXPECT_FALSE(platform::DeleteEmptyKey(RootKey::CurrentUser, "Software"));  // "Kept" is below it
+    ASSERT_TRUE(key.SetString("E", "5"));  // the key is found where it moved
+    EXPECT_EQ(ReadBytes(File("HKEY_CURRENT_USER")),
+              std::string(kHeader) +
+                  "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
+                  "[HKEY_CURRENT_USER\\Software\\Kept]\r\n"
+                  "\"C\"=\"C\"\r\n"
+                  "\"D\"=\"4\"\r\n"
+                  "\"E\"=\"5\"\r\n\r\n");
+}
+
+TEST_F(RegistryStore, ASnapshotReadsEachRootOnceAndSeesOurOwnChanges) {
+    {
+        // Reading through a snapshot creates nothing, not even the store's folder.
+        const platform::RegistrySnapshot snapshot;
+        EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "A"), "<none>");
+        EXPECT_FALSE(std::filesystem::exists(store_));
+    }
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, "Software"));
+    ASSERT_TRUE(key.SetString("A", "1"));
+    const std::string other = std::string(kHeader) + "[HKEY_CURRENT_USER\\Software]\r\n\"A\"=\"2\"\r\n\r\n";
+    {
+        const platform::RegistrySnapshot snapshot;
+        EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "A"), std::string("1\0", 2));
+        // Another program's change after the first read is not seen: the root is read once.
+        WriteBytes(File("HKEY_CURRENT_USER"), other);
+        EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "A"), std::string("1\0", 2));
+        // Our own changes are, whether written at once or by a batch.
+        ASSERT_TRUE(key.Open(RootKey::CurrentUser, "Software"));
+        ASSERT_TRUE(key.SetString("B", "3"));
+        EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "A"), std::string("2\0", 2));
+        EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "B"), std::string("3\0", 2));
+        {
+            platform::RegistryBatch batch;
+            ASSERT_TRUE(key.SetString("C", "4"));
+            ASSERT_TRUE(batch.Commit());
+        }
+        EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "C"), std::string("4\0", 2));
+    }
+    // Without the snapshot every read is fresh again.
+    WriteBytes(File("HKEY_CURRENT_USER"), other);
+    EXPECT_EQ(Value(RootKey::CurrentUser, "Software", "B"), "<none>");
+}
+
 TEST_F(RegistryStore, ABatchThatCannotBeStoredSaysSo) {
     platform::RegistryBatch batch;
     RegistryKey key;
