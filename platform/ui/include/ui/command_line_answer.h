@@ -15,7 +15,7 @@ namespace ui {
 // chose a mode, which the program then runs.
 std::optional<int> AnswerCommandLine(const platform::CommandLineChoice& choice, const std::vector<platform::ModeSpec>& modes);
 
-// "NAME VERSION" from the program's version resource ("Moravel 1.0.0.1"): the product name
+// "NAME VERSION" from the program's version resource ("Example 1.0.0.1"): the product name
 // (else the executable's name) and the file version; empty without a version resource.
 std::string ProgramVersionText();
 
