@@ -11,7 +11,6 @@
 #include "tesslin/merge_programs.h"
 #include "tesslin/merge_report.h"
 #include "tesslin/output_path.h"
-#include "tesslin/split_plan.h"
 #include "tesslin_texts.h"
 #include "ui/app.h"
 #include "ui/common_dialogs.h"
@@ -71,8 +70,7 @@ public:
     MergedFileWriter(const std::string& path, const std::string& originalPath)
         : path_(path), partPath_(path + ".new"), original_(originalPath) {
         // A part left by a merge that was killed is of no use; a link there goes, not its target.
-        // A dangling link at the name itself names no existing file, but is no place to write either.
-        if (!tesslin::CheckOutputName(path).WritesThrough() && !platform::PathExists(path)) {
+        if (!platform::PathExists(path)) {
             platform::Unlink(partPath_);
             opened_ = file_.OpenForWrite(partPath_);
         }

@@ -10,7 +10,6 @@ const std::vector<platform::ModeSpec>& TesslinModes() {
         {"", {}, "[FILE]", false},
         {"merge", {}, "NAME_etc.EXT", true},
         {"batch", {}, "FILE...", true},
-        {"list", {}, "FILE", true},
     };
     return modes;
 }
