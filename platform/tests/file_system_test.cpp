@@ -200,6 +200,14 @@ TEST(FileSystem, FileIdentityFollowsTheFileNotTheName) {
     }
     platform::FileIdentity none;
     EXPECT_FALSE(platform::GetFileIdentity(folder.Path("absent"), none));
+
+    // Both names of the hard-linked file count two; a file of its own one.
+    std::uint64_t links = 0;
+    ASSERT_TRUE(platform::GetHardLinkCount(folder.Path("sub\\link.txt"), links));
+    EXPECT_EQ(links, 2u);
+    ASSERT_TRUE(platform::GetHardLinkCount(folder.Path("copy.txt"), links));
+    EXPECT_EQ(links, 1u);
+    EXPECT_FALSE(platform::GetHardLinkCount(folder.Path("absent"), links));
 }
 
 // Links as the system makes them (Windows: a right that not every system grants, and none under

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "batch_inputs.h"
-#include "platform/console.h"
+#include "console_lines.h"
 #include "platform/encoding.h"
-#include "platform/path.h"
 #include "platform/text_file.h"
 #include "tesslin/engine.h"
 #include "tesslin_texts.h"
@@ -27,6 +26,7 @@ public:
             tesslin::FreePathText(text);
         }
     }
+    void ReportWarnings(const std::vector<std::string>& found) override { warnings = found; }
     void ReportWriteFailure(const std::string& path) override { failedPath = path; }
     void ReportProofFailure(const std::string& path) override { unprovenPath = path; }
 
@@ -34,20 +34,15 @@ public:
     long programs = 0;
     std::string failedPath;
     std::string unprovenPath;
+    std::vector<std::string> warnings;
 };
-
-std::string NameOf(const std::string& path) {
-    const std::size_t separator = platform::LastSeparatorPosition(path);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-void Print(const std::string& ansi) { platform::WriteConsoleText(platform::AnsiToUtf8(ansi) + "\n"); }
 
 struct Totals {
     long files = 0;
     long failed = 0;
     long programs = 0;
     std::uint64_t bytes = 0;
+    long warnings = 0;
 };
 
 // Splits one file and prints its line; false when it failed.
@@ -64,17 +59,19 @@ bool SplitOneFile(const tesslin::SplitSettings& saved, const std::string& path, 
     if (tesslin::SplitPrograms(settings, interaction)) {
         totals.programs += interaction.programs;
         totals.bytes += bytes;
-        Print(path + ": " + std::to_string(interaction.programs) + " programs, " + std::to_string(bytes) +
-              " bytes, remainder " + NameOf(tesslin::OutputPath(path, std::string(tesslin::kRemainderNamePart))));
+        PrintLine(path + ": " + std::to_string(interaction.programs) + " programs, " + std::to_string(bytes) +
+              " bytes, remainder " + FileNameOf(tesslin::OutputPath(path, std::string(tesslin::kRemainderNamePart))));
+        for (const std::string& warning : interaction.warnings) PrintLine("warning: " + warning);
+        totals.warnings += static_cast<long>(interaction.warnings.size());
         return true;
     }
     ++totals.failed;
     if (interaction.inputMissing) {
-        Print(path + ": " + platform::Utf8ToAnsi(kTextCannotOpen));
+        PrintLine(path + ": " + platform::Utf8ToAnsi(kTextCannotOpen));
     } else if (!interaction.unprovenPath.empty()) {
-        Print(path + ": " + platform::Utf8ToAnsi(kTextProofFailed) + " " + interaction.unprovenPath);
+        PrintLine(path + ": " + platform::Utf8ToAnsi(kTextProofFailed) + " " + interaction.unprovenPath);
     } else {
-        Print(path + ": " + platform::Utf8ToAnsi(kTextWriteFailed) + " " + interaction.failedPath);
+        PrintLine(path + ": " + platform::Utf8ToAnsi(kTextWriteFailed) + " " + interaction.failedPath);
     }
     return false;
 }
@@ -87,9 +84,10 @@ int RunBatchCommand(const std::vector<std::string>& words, const std::string& se
     const BatchInputs inputs = CollectBatchInputs(words);
     Totals totals;
     for (const std::string& file : inputs.files) SplitOneFile(settings, file, totals);
-    Print("total: " + std::to_string(totals.files) + " files, " + std::to_string(totals.files - totals.failed) +
+    PrintLine("total: " + std::to_string(totals.files) + " files, " + std::to_string(totals.files - totals.failed) +
           " split, " + std::to_string(totals.failed) + " failed, " + std::to_string(totals.programs) + " programs, " +
           std::to_string(totals.bytes) + " bytes" +
+          (totals.warnings == 0 ? "" : ", " + std::to_string(totals.warnings) + " warnings") +
           (inputs.skipped == 0 ? "" : ", " + std::to_string(inputs.skipped) + " skipped"));
     return totals.failed == 0 ? ui::kExitDone : ui::kExitFailed;
 }

@@ -11,6 +11,7 @@
 #include "tesslin/merge_programs.h"
 #include "tesslin/merge_report.h"
 #include "tesslin/output_path.h"
+#include "tesslin/split_plan.h"
 #include "tesslin_texts.h"
 #include "ui/app.h"
 #include "ui/common_dialogs.h"
@@ -70,7 +71,8 @@ public:
     MergedFileWriter(const std::string& path, const std::string& originalPath)
         : path_(path), partPath_(path + ".new"), original_(originalPath) {
         // A part left by a merge that was killed is of no use; a link there goes, not its target.
-        if (!platform::PathExists(path)) {
+        // A dangling link at the name itself names no existing file, but is no place to write either.
+        if (!tesslin::CheckOutputName(path).WritesThrough() && !platform::PathExists(path)) {
             platform::Unlink(partPath_);
             opened_ = file_.OpenForWrite(partPath_);
         }

@@ -11,6 +11,9 @@ void SplitDialogs::ShowFileList(tesslin::CFifo& fileList) {
     CNewFileListDlg dialog;
     dialog.fileList = &fileList;
     dialog.DoModal();
+    if (warnings_.empty()) return;
+    ui::ShowMessage(std::string(kTextWarningsHead) + std::to_string(warnings_.size()) + kTextWarningsTail + "\n" +
+                    platform::AnsiToUtf8(warnings_.front()));
 }
 
 void SplitDialogs::ReportWriteFailure(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include "batch_command.h"
 #include "input_path.h"
+#include "list_command.h"
 #include "merge_command.h"
 #include "split_dialogs.h"
 #include "tesslin_command_line.h"
@@ -37,6 +38,10 @@ bool CTesslinApp::InitInstance() {
     }
     if (command.mode == "batch") {
         exitCode = RunBatchCommand(command.words, settingsPath_);
+        return false;
+    }
+    if (command.mode == "list") {
+        exitCode = RunListCommand(command.words, settingsPath_);
         return false;
     }
 

@@ -10,6 +10,7 @@ const std::vector<platform::ModeSpec>& TesslinModes() {
         {"", {}, "[FILE]", false},
         {"merge", {}, "NAME_etc.EXT", true},
         {"batch", {}, "FILE...", true},
+        {"list", {}, "FILE", true},
     };
     return modes;
 }

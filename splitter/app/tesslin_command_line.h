@@ -1,6 +1,6 @@
 #pragma once
 // Tesslin's command line, read once into one mode: the dialog with an input path (and the host
-// application's run marker, input_path.h), "/merge NAME_etc.EXT", "/batch FILE...", or help, the
+// application's run marker, input_path.h), "/merge NAME_etc.EXT", "/batch FILE...", "/list FILE", or help, the
 // version and usage errors. tesslin_app.cpp runs the mode; the usage of every mode comes from this
 // one table.
 #include <string>

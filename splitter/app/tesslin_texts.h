@@ -25,5 +25,10 @@ inline constexpr char kTextMergeMissing[] = "エラー： ファイルが有り�
 inline constexpr char kTextMergeEdited[] = "エラー： ファイル前付加・後付加が見つかりません";
 inline constexpr char kTextMergeAmbiguous[] = "エラー： プログラムの区切りが一つに決まりません";
 
+// After the list of created files, when the split found what the user should know before taking
+// the files to the machine: how many warnings, then the first one on the next line.
+inline constexpr char kTextWarningsHead[] = "注意： 警告が ";
+inline constexpr char kTextWarningsTail[] = " 件あります";
+
 // A file named on the command line cannot be opened.
 inline constexpr char kTextCannotOpen[] = "エラー： ファイルを開けません";

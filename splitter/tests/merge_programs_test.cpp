@@ -188,9 +188,10 @@ TEST(MergeProgramsTest, ComparisonNamesTheFileThatDiffers) {
     EXPECT_EQ(differenceFrom("HEAD\nO1\n\nG1\nM30\nO2\nG2\nM30\nTAIL\n"), folder.PathOf("PART_O0001.NC"));
 }
 
-// Two program file names for one file on disk: the second program overwrites the first, every write
-// succeeds, and only the proof sees that program 1 is gone.
-TEST(SplitProofTest, OutputsThatDoNotMergeBackFailTheRun) {
+// Two program file names for one file on disk would let the second program overwrite the first
+// with every write succeeding: the split refuses the shared name before it writes anything, so
+// the proof never has to catch it.
+TEST(SplitProofTest, TwoNamesForOneFileAreRefusedBeforeTheProof) {
     ScratchFolder folder;
     const std::string first = folder.PathOf("PART_O0001.NC");
     test::WriteBytes(first, "");
@@ -199,14 +200,12 @@ TEST(SplitProofTest, OutputsThatDoNotMergeBackFailTheRun) {
     SplitSettings settings = DefaultSettings();
     settings.inputPath = folder.PathOf(test::kInputName);
 
-    test::RecordingInteraction off;
-    EXPECT_TRUE(SplitPrograms(settings, off, SplitOptions{false}));
-    EXPECT_TRUE(off.proofFailures.empty());
-
     test::RecordingInteraction interaction;
     EXPECT_FALSE(SplitPrograms(settings, interaction));
-    EXPECT_EQ(interaction.proofFailures, std::vector<std::string>{first});
+    EXPECT_EQ(interaction.writeFailures, std::vector<std::string>{first});
+    EXPECT_TRUE(interaction.proofFailures.empty());
     EXPECT_FALSE(interaction.listShown);
+    EXPECT_EQ(test::ReadBytes(first), "");
 }
 
 // The quick proof takes the bytes as the split wrote them. A file that holds the same text in

@@ -232,7 +232,7 @@ EOS
 }
 
 # The file list shows the created files in the list box's sort order, not in creation order;
-# a number seen twice is one file, listed once.
+# a number seen twice is one file, listed once, and warned about after the list.
 case_sorted_list() {
     fresh run
     sample ORDER.NC
@@ -243,7 +243,8 @@ click 1
 EOS
     expect_transcript "$T_MAIN_OPEN" "$T_LIST_OPEN" \
         "$(list_dump "$dir/ORDER_O0005.NC" "$dir/ORDER_O0020.NC" "$dir/ORDER_O0300.NC" "$dir/ORDER_O1000.NC" "$dir/ORDER_O12345.NC")" \
-        'dialog 129 end 1' 'dialog 102 end 1'
+        'dialog 129 end 1' "message $(quoted "$T_WARNINGS 1 件あります"$'\n''O1000 appears 2 times; its programs are appended into one file')" \
+        'dialog 102 end 1'
     local name
     for name in etc O0005 O0020 O0300 O1000 O12345; do expect_same "ORDER_$name.NC" "order/ORDER_$name.NC"; done
 }
@@ -281,6 +282,7 @@ case_write_failure() {
         # layer up to the limit; only its last, smaller flush at the close fails.
         "full_disk|a program file that outgrows the disk at its close|BIG_O0010.NC|yes"
         "pipe|a named pipe where the remainder file goes|PART_etc.NC|yes"
+        # A link is refused before anything is written.
         "device|a link to /dev/null where the first program file goes|PART_O0010.NC|yes"
     )
     local row name what reported linux_only
@@ -299,7 +301,7 @@ case_write_failure() {
                   printf 'M30\r\n'; } >"$dir/BIG.NC"
                 file_size_limit=64 ;;
             pipe) mkfifo "$dir/PART_etc.NC"; kept=(PART.NC) ;;
-            device) ln -s /dev/null "$dir/PART_O0010.NC"; kept=(PART.NC PART_etc.NC) ;;
+            device) ln -s /dev/null "$dir/PART_O0010.NC"; kept=(PART.NC) ;;
         esac
         run_tesslin 4 "$(native "$dir/$input")" "~e01b4l0a" <<'EOS'
 click 1
@@ -531,24 +533,131 @@ case_merge_size_limit() {
     [ "$(stat -c %s "$dir/PART_merged.NC.new")" = 32768 ] || fail "the merge was not stopped at the limit"
 }
 
-# Two program file names for one file on disk (a hard link left beside the input): every write
-# succeeds, but the second program replaces the first, so the split's proof fails the run.
-case_proof_failure() {
-    fresh run
+# An output name that writes through to another file is refused before anything is written: a
+# remainder file with a second name (a hard link; Wine makes and counts them too), two program file
+# names for one file, and on Linux a symbolic link where a program file or the merged file goes.
+# The write-failure message names it, the other file keeps its bytes.
+case_linked_outputs() {
+    fresh remainder
+    sample MAIN.NC
+    printf 'keep\r\n' >"$dir/OTHER.NC"
+    ln "$dir/OTHER.NC" "$dir/MAIN_etc.NC"
+    run_tesslin 4 "$(native "$dir/MAIN.NC")" "~e01b4l0a" <<'EOS'
+click 1
+EOS
+    expect_transcript "$T_MAIN_OPEN" "message error $(quoted "$T_WRITE_FAILED"$'\n'"$(native "$dir/MAIN_etc.NC")")" \
+        'dialog 102 end 1'
+    [ "$(cat "$dir/OTHER.NC")" = $'keep\r' ] || fail "the hard-linked file was written"
+    expect_files MAIN.NC MAIN_etc.NC OTHER.NC Tesslin.tbl
+
+    # Two program names for one file: the batch says the same on the file's line.
+    fresh programs
     sample PART.NC
     : >"$dir/PART_O0010.NC"
     ln "$dir/PART_O0010.NC" "$dir/PART_O0020.NC"
-    run_tesslin 4 "$(native "$dir/PART.NC")" "~e01b4l0a" <<'EOS'
+    run_tesslin 4 /batch PART.NC <<<''
+    expect_transcript "PART.NC: $T_WRITE_FAILED PART_O0010.NC" \
+        'total: 1 files, 0 split, 1 failed, 0 programs, 0 bytes'
+    expect_files PART.NC PART_O0010.NC PART_O0020.NC
+    [ ! -s "$dir/PART_O0010.NC" ] || fail "a hard-linked program file was written"
+
+    [ "$wine_mode" = 0 ] || return 0
+    fresh symlink
+    sample MAIN.NC
+    printf 'keep\r\n' >"$dir/OTHER.NC"
+    ln -s OTHER.NC "$dir/MAIN_O0200.NC"
+    run_tesslin 4 /batch MAIN.NC <<<''
+    expect_transcript "MAIN.NC: $T_WRITE_FAILED MAIN_O0200.NC" \
+        'total: 1 files, 0 split, 1 failed, 0 programs, 0 bytes'
+    [ "$(cat "$dir/OTHER.NC")" = $'keep\r' ] || fail "the file behind the link was written"
+    expect_files MAIN.NC OTHER.NC
+
+    # The merged file's name as a link to a file not yet there counts as taken: nothing is
+    # created behind it.
+    fresh merged
+    sample MAIN.NC
+    run_tesslin 0 /batch MAIN.NC <<<''
+    ln -s NEW.NC "$dir/MAIN_merged.NC"
+    run_tesslin 0 /merge MAIN_etc.NC </dev/null
+    expect_transcript "$T_MERGED" "MAIN_merged2.NC" "$T_MERGED_SAME"
+    [ ! -e "$dir/NEW.NC" ] || fail "the merge wrote through the link"
+}
+
+# List: what a split would write, and nothing written (no outputs, no settings file). The main
+# program calls its subprogram in the middle, so it ends at M98 and its retract and M30 would go
+# to the remainder file.
+case_list() {
+    fresh new
+    sample MAIN.NC
+    local main_lines=(
+        'O0100 (FACE TOP): 5 lines, 49 bytes, MAIN_O0100.NC, new'
+        'O0200 (POCKET): 5 lines, 38 bytes, MAIN_O0200.NC, new'
+        'remainder: 5 lines, 86 bytes, MAIN_etc.NC, new'
+        'warning: O0100 ends at M98 and 2 blocks after it go to the remainder file'
+        '2 programs, 1 warnings'
+    )
+    run_tesslin 0 "$(sw list)" MAIN.NC <<<''
+    expect_transcript "${main_lines[@]}"
+    expect_files MAIN.NC
+
+    # After a split its files are the same; an edited one differs, a removed one is new again.
+    # The list leaves every file as it was.
+    run_tesslin 0 /batch MAIN.NC <<<''
+    printf 'edited\r\n' >"$dir/MAIN_O0200.NC"
+    rm "$dir/MAIN_etc.NC"
+    local before
+    before=$(cd "$dir" && find . -type f -exec md5sum {} + | LC_ALL=C sort)
+    run_tesslin 0 /list MAIN.NC <<<''
+    expect_transcript 'O0100 (FACE TOP): 5 lines, 49 bytes, MAIN_O0100.NC, same' \
+        'O0200 (POCKET): 5 lines, 38 bytes, MAIN_O0200.NC, differs' "${main_lines[@]:2}"
+    [ "$before" = "$(cd "$dir" && find . -type f -exec md5sum {} + | LC_ALL=C sort)" ] || fail "the list changed a file"
+
+    # A repeated number, a file without programs, an output name with a second name.
+    fresh warnings
+    sample ORDER.NC
+    printf 'G90\r\nG0 X0\r\n' >"$dir/NONE.NC"
+    run_tesslin 0 /list NONE.NC <<<''
+    expect_transcript 'remainder: 2 lines, 12 bytes, NONE_etc.NC, new' \
+        'warning: no program found: no line starts with O' '0 programs, 1 warnings'
+    sample MAIN.NC
+    printf 'keep\r\n' >"$dir/OTHER.NC"
+    ln "$dir/OTHER.NC" "$dir/MAIN_O0200.NC"
+    run_tesslin 0 /list MAIN.NC <<<''
+    expect_transcript "${main_lines[0]}" 'O0200 (POCKET): 5 lines, 38 bytes, MAIN_O0200.NC, differs' \
+        "${main_lines[@]:2:2}" 'warning: O0200: MAIN_O0200.NC has 2 hard links; the split will not write it' \
+        '2 programs, 2 warnings'
+    run_tesslin 0 /list ORDER.NC <<<''
+    [ "$(grep -c '^warning: ' "$dir.out")" = 1 ] &&
+        grep -Fxq 'warning: O1000 appears 2 times; its programs are appended into one file' "$dir.out" &&
+        grep -Fxq '5 programs, 1 warnings' "$dir.out" || fail "the repeated number is not warned about"
+    expect_files ORDER.NC NONE.NC MAIN.NC OTHER.NC MAIN_O0200.NC
+
+    run_tesslin 4 /list MISSING.NC <<<''
+    expect_transcript 'MISSING.NC: エラー： ファイルを開けません'
+    run_tesslin 2 /list <<<''
+    [ "$(head -1 "$dir.out")" = "/list needs FILE" ] || fail "a list without a file is no usage error"
+}
+
+# The split's warnings where people look: under the batch's file line (and on its total), and in
+# a message after the dialog's file list.
+case_split_warnings() {
+    fresh batch
+    sample MAIN.NC
+    run_tesslin 0 /batch MAIN.NC <<<''
+    expect_transcript 'MAIN.NC: 2 programs, 93 bytes, remainder MAIN_etc.NC' \
+        'warning: O0100 ends at M98 and 2 blocks after it go to the remainder file' \
+        'total: 1 files, 1 split, 0 failed, 2 programs, 93 bytes, 1 warnings'
+
+    fresh dialog
+    sample MAIN.NC
+    run_tesslin 0 "$(native "$dir/MAIN.NC")" "~e01b4l0a" <<'EOS'
+click 1
 click 1
 EOS
-    expect_transcript "$T_MAIN_OPEN" "message error $(quoted "$T_PROOF_FAILED"$'\n'"$(native "$dir/PART_O0010.NC")")" \
+    expect_transcript "$T_MAIN_OPEN" "$T_LIST_OPEN" 'dialog 129 end 1' \
+        "message $(quoted "$T_WARNINGS 1 件あります"$'\n''O0100 ends at M98 and 2 blocks after it go to the remainder file')" \
         'dialog 102 end 1'
-
-    # The batch says the same on the file's line, and names the file.
-    mv "$dir.out" "$dir.dialog.out"
-    run_tesslin 4 /batch PART.NC <<<''
-    expect_transcript "PART.NC: $T_PROOF_FAILED PART_O0010.NC" \
-        'total: 1 files, 0 split, 1 failed, 0 programs, 0 bytes'
+    expect_files MAIN.NC MAIN_etc.NC MAIN_O0100.NC MAIN_O0200.NC Tesslin.tbl
 }
 
 # Batch: every named file is split with the saved settings (here the defaults) and no dialog,
@@ -565,7 +674,8 @@ case_batch() {
         'MISSING.NC: エラー： ファイルを開けません' \
         "BAD.NC: $T_WRITE_FAILED BAD_O0020.NC" \
         'ORDER.NC: 5 programs, 86 bytes, remainder ORDER_etc.NC' \
-        'total: 4 files, 2 split, 2 failed, 7 programs, 130 bytes'
+        'warning: O1000 appears 2 times; its programs are appended into one file' \
+        'total: 4 files, 2 split, 2 failed, 7 programs, 130 bytes, 1 warnings'
     expect_files PART.NC PART_etc.NC PART_O0010.NC PART_O0020.NC BAD.NC BAD_etc.NC BAD_O0010.NC \
         ORDER.NC ORDER_etc.NC ORDER_O0005.NC ORDER_O0020.NC ORDER_O0300.NC ORDER_O1000.NC ORDER_O12345.NC
     local name

@@ -134,6 +134,7 @@ readonly T_MERGED='結合しました'
 readonly T_MERGED_SAME='元のファイルと一致します'
 readonly T_MERGED_DIFFERS='元のファイルと一致しません'
 readonly T_MERGE_USAGE='エラー： 結合する _etc ファイルを指定してください'
+readonly T_WARNINGS='注意： 警告が'
 readonly T_MERGE_MISSING='エラー： ファイルが有りません'
 readonly T_MERGE_EDITED='エラー： ファイル前付加・後付加が見つかりません'
 

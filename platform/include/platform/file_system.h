@@ -94,6 +94,9 @@ struct FileIdentity {
     auto operator<=>(const FileIdentity&) const = default;
 };
 bool GetFileIdentity(const std::string& path, FileIdentity& identity);
+// How many names (hard links) the file has, links followed; a write through any of them changes
+// them all. False when the path names nothing.
+bool GetHardLinkCount(const std::string& path, std::uint64_t& count);
 
 // Full path of the running executable (GetModuleFileNameA).
 std::string ExecutablePath();

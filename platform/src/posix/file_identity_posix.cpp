@@ -14,4 +14,11 @@ bool GetFileIdentity(const std::string& path, FileIdentity& identity) {
     return true;
 }
 
+bool GetHardLinkCount(const std::string& path, std::uint64_t& count) {
+    struct stat info;
+    if (stat(NativePath(path).c_str(), &info) != 0) return false;
+    count = static_cast<std::uint64_t>(info.st_nlink);
+    return true;
+}
+
 }  // namespace platform

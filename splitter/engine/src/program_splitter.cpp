@@ -6,6 +6,7 @@
 
 #include "line_head.h"
 #include "path_text.h"
+#include "program_comment.h"
 #include "tesslin/output_path.h"
 
 namespace tesslin {
@@ -23,12 +24,6 @@ bool HoldsLineEndByte(const std::string& text) { return text.find_first_of("\r\n
 bool CanPassThrough(const SplitSettings& settings) {
     return !HoldsLineEndByte(settings.returnCode) && !HoldsLineEndByte(settings.endCode) &&
            AddressOf(settings.programAddress) != '\r';
-}
-
-std::string ProgramComment(int number) {
-    char text[64];
-    std::snprintf(text, sizeof text, "( INSERT PROGRAM NUMBER = %04d )\n", number);
-    return text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "program_splitter.h"
 #include "split_proof.h"
 #include "tesslin/output_path.h"
+#include "tesslin/split_plan.h"
 
 namespace tesslin {
 
@@ -24,15 +25,34 @@ bool LineEndsProgram(const SplitSettings& settings, std::string_view line) {
            line.find(settings.endCode) != std::string_view::npos;
 }
 
+namespace {
+
+std::vector<const PlannedFile*> PlannedOutputs(const SplitPlan& plan) {
+    std::vector<const PlannedFile*> outputs{&plan.remainder};
+    for (const PlannedFile& program : plan.programs) outputs.push_back(&program);
+    return outputs;
+}
+
+}  // namespace
+
 bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const SplitOptions& options) {
+    // A first pass names every output and finds the warnings: no file is touched before all
+    // names are known to be safe to write.
     platform::TextFile input;
-    while (!input.OpenForRead(settings.inputPath)) {
+    SplitPlan plan;
+    while (!PlanSplit(settings, plan) || !input.OpenForRead(settings.inputPath)) {
         std::string picked;
         if (!interaction.PickInputFile(picked)) return false;
         settings.inputPath = picked;
     }
+    for (const PlannedFile* output : PlannedOutputs(plan)) {
+        if (CheckOutputName(output->path).WritesThrough()) {
+            interaction.ReportWriteFailure(output->path);
+            return false;
+        }
+    }
     platform::TextFile remainder;
-    const std::string remainderPath = OutputPath(settings.inputPath, std::string(kRemainderNamePart));
+    const std::string remainderPath = plan.remainder.path;
     if (!remainder.OpenForWrite(remainderPath)) {
         interaction.ReportWriteFailure(remainderPath);
         return false;
@@ -64,6 +84,7 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
         interaction.ReportProofFailure(differing);
         finished = false;
     } else {
+        if (!plan.warnings.empty()) interaction.ReportWarnings(plan.warnings);
         interaction.ShowFileList(fileList);
     }
 
