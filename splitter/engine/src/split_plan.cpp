@@ -13,6 +13,7 @@
 #include "platform/text_digest.h"
 #include "platform/text_file.h"
 #include "program_comment.h"
+#include "program_splitter.h"
 #include "tesslin/output_path.h"
 #include "tesslin/split_programs.h"
 #include "text_finder.h"
@@ -23,32 +24,30 @@ namespace {
 
 constexpr std::size_t kReadBlock = 256 * 1024;
 
-// The input's lines as text mode reads them, read as the split reads them, in memory bounded
-// whatever the line length: a line's head (line_head.h) lies whole in the block when the line
-// begins, and the rest of a long line comes in pieces, each searched with the few bytes of the
-// line before it, so a code split by a refill is still found.
+// The input's lines, read as the split reads them, in memory bounded whatever the line length: a
+// line's head (line_head.h) lies whole in the block when the line begins, and the rest of a long
+// line comes in pieces, each searched with the few bytes of the line before it, so a code split
+// by a refill is still found. With `crLf` the block holds every line end as CR LF, as the split
+// reads it where it can (the cheaper read); the heads still come in text-mode form.
 class LineSource {
 public:
-    LineSource(platform::TextFile& file, std::size_t context)
+    LineSource(platform::TextFile& file, std::size_t context, bool crLf)
         : file_(file),
           context_(context),
+          crLf_(crLf),
           capacity_(std::max({kReadBlock, 2 * kLineHeadSize, 4 * context})),
           block_(new char[capacity_]) {}
 
     // At a line start: the next line's head, up to and with its line end; false at the end.
     bool BeginLine(std::string_view& head) {
-        while (!eof_ && end_ - pos_ < kLineHeadSize && std::memchr(block_.get() + pos_, '\n', end_ - pos_) == nullptr) {
+        while (!eof_ && end_ - pos_ < kLineHeadSize + (crLf_ ? 1 : 0) && std::memchr(block_.get() + pos_, '\n', end_ - pos_) == nullptr) {
             Compact(0);
             Fill();
         }
         if (pos_ == end_) return false;
         inLine_ = true;
         lineBegin_ = pos_;
-        const char* start = block_.get() + pos_;
-        const std::size_t available = std::min(end_ - pos_, kLineHeadSize);
-        const void* lineEnd = std::memchr(start, '\n', available);
-        head = {start, lineEnd == nullptr ? available
-                                          : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1};
+        head = TextLineHead(block_.get() + pos_, end_ - pos_, crLf_, headText_);
         return true;
     }
 
@@ -105,7 +104,9 @@ private:
 
     void Fill() {
         while (end_ < capacity_) {
-            const std::size_t got = file_.ReadText(block_.get() + end_, capacity_ - end_);
+            if (crLf_ && capacity_ - end_ < 2) break;  // a LF may come as CR LF
+            const std::size_t got = crLf_ ? file_.ReadTextCrLf(block_.get() + end_, capacity_ - end_)
+                                          : file_.ReadText(block_.get() + end_, capacity_ - end_);
             if (got == 0) {
                 eof_ = true;
                 break;
@@ -117,6 +118,7 @@ private:
 
     platform::TextFile& file_;
     const std::size_t context_;
+    const bool crLf_;
     const std::size_t capacity_;
     std::unique_ptr<char[]> block_;
     std::size_t pos_ = 0;
@@ -125,6 +127,7 @@ private:
     bool inLine_ = false;
     std::size_t lineBegin_ = 0;
     std::uint64_t generation_ = 0;
+    char headText_[kLineHeadSize];
 };
 
 // Whether a line holds one code, found with the split's search over the block.
@@ -153,7 +156,7 @@ private:
 };
 
 // Whether a line the control reads is a block: neither empty, nor a comment, nor a tape mark;
-// told piece by piece.
+// told piece by piece. A CR counts as a blank, so a line reads the same with a CR LF line end.
 class BlockCheck {
 public:
     void Add(std::string_view text) {
@@ -347,7 +350,8 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
 
     // A code split by a refill has at most one byte less than the longer code before it.
     const std::size_t longestCode = std::max(settings.returnCode.size(), settings.endCode.size());
-    LineSource lines(input, longestCode > 0 ? longestCode - 1 : 0);
+    // The list counts the text-mode text as it lands; the split's own pass only looks.
+    LineSource lines(input, longestCode > 0 ? longestCode - 1 : 0, !compare && CanPassThrough(settings));
     std::optional<ProgramLineSkipper> skipper;
     if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(settings, address);
     CodeSearch returnSearch(settings.returnCode);
