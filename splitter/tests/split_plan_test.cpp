@@ -80,6 +80,23 @@ TEST(SplitPlanTest, ProgramsAndWarnings) {
     }
 }
 
+// An empty end code ends every program at its first line; one that holds the return code still
+// ends there and leaves the blocks after it to the remainder file.
+TEST(SplitPlanTest, EmptyEndCode) {
+    ScratchFolder folder;
+    test::WriteBytes(folder.PathOf(test::kInputName), "O0100 M98 P2\nG0\nO0200\nG1\n");
+    SplitSettings settings = DefaultSettings();
+    settings.inputPath = folder.PathOf(test::kInputName);
+    settings.endCode.clear();
+    for (const PlanDetail detail : {PlanDetail::Warnings, PlanDetail::CompareExisting}) {
+        SplitPlan plan;
+        ASSERT_TRUE(PlanSplit(settings, plan, detail));
+        EXPECT_EQ(plan.programCount, 2);
+        EXPECT_EQ(plan.warnings,
+                  std::vector<std::string>{"O0100 ends at M98 and 1 block after it goes to the remainder file"});
+    }
+}
+
 // What the plan says each file will hold is what the split writes: the sizes match, and a plan
 // made after the split finds every file the same.
 TEST(SplitPlanTest, MatchesWhatTheSplitWrites) {

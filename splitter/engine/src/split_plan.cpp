@@ -130,28 +130,50 @@ private:
     char headText_[kLineHeadSize];
 };
 
-// Whether a line holds one code, found with the split's search over the block.
+// The codes in the block, grouped by their first byte and found as the split finds them. One
+// search serves both the passing over of program lines and the lines looked at on their own.
 class CodeSearch {
 public:
-    explicit CodeSearch(const std::string& code) : empty_(code.empty()) {
-        if (!empty_) finder_.Add(code);
+    explicit CodeSearch(const SplitSettings& settings)
+        : returnCode_(settings.returnCode), endCode_(settings.endCode) {
+        // Every line holds an empty code: then each line is looked at whole.
+        if (returnCode_.empty() || endCode_.empty()) return;
+        finders_[0].Add(returnCode_);
+        (endCode_.front() == returnCode_.front() ? finders_[0] : finders_[1]).Add(endCode_);
     }
 
-    bool In(const LineSource& lines, std::size_t from, std::size_t to) {
-        if (empty_) return false;
+    // The first code that starts at `from` or after it in the block; kNotFound when none does.
+    std::size_t Next(const LineSource& lines, std::size_t from) {
         if (lines.Generation() != generation_) {
             generation_ = lines.Generation();
-            finder_.Forget();
+            for (CodeFinder& finder : finders_) finder.Forget();
         }
-        // Asked up to the block's end, so the remembered answer serves the lines after; a code
-        // never spans a line end, so one that starts in the line lies in it.
-        const std::size_t at = finder_.Next(lines.Block(), from, lines.End());
-        return at != kNotFound && at < to;
+        // Asked up to the block's end, so the remembered answer serves the lines after.
+        std::size_t first = kNotFound;
+        for (CodeFinder& finder : finders_) {
+            if (!finder.Empty()) first = std::min(first, finder.Next(lines.Block(), from, lines.End()));
+        }
+        return first;
+    }
+
+    // Which codes [from, to) of a line holds, `from` with the line's bytes before a piece that a
+    // code split by a refill starts in. A code never spans a line end, so one that starts in the
+    // line lies in it.
+    void Look(const LineSource& lines, std::size_t from, std::size_t to, bool& hasReturn, bool& hasEnd) {
+        if (!finders_[0].Empty() && Next(lines, from) >= to) return;
+        const std::string_view text = lines.Text(from, to);
+        hasReturn = hasReturn || Holds(text, returnCode_);
+        hasEnd = hasEnd || Holds(text, endCode_);
     }
 
 private:
-    bool empty_;
-    CodeFinder finder_;
+    static bool Holds(std::string_view text, const std::string& code) {
+        return !code.empty() && text.find(code) != std::string_view::npos;
+    }
+
+    const std::string& returnCode_;
+    const std::string& endCode_;
+    CodeFinder finders_[2];
     std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
 };
 
@@ -260,34 +282,26 @@ std::string Counted(std::uint64_t n, const char* one, const char* many) {
 // place either may occur are passed over whole, with the split's own searches.
 class ProgramLineSkipper {
 public:
-    ProgramLineSkipper(const SplitSettings& settings, char address) : addressFinder_(address, true) {
-        codeFinders_[0].Add(settings.returnCode);
-        CodeFinder& group =
-            settings.endCode.front() == settings.returnCode.front() ? codeFinders_[0] : codeFinders_[1];
-        group.Add(settings.endCode);
-    }
+    ProgramLineSkipper(CodeSearch& codes, char address) : codes_(codes), addressFinder_(address, true) {}
 
     void Skip(LineSource& lines) {
         if (!lines.AtLineStartInBlock()) return;
         if (lines.Generation() != generation_) {
             generation_ = lines.Generation();
-            for (CodeFinder& finder : codeFinders_) finder.Forget();
             addressFinder_.Forget();
         }
         const char* text = lines.Block();
         const std::size_t from = lines.Pos();
-        std::size_t stop = std::min(lines.End(), addressFinder_.Next(text, from, lines.End()));
-        for (CodeFinder& finder : codeFinders_) {
-            if (!finder.Empty()) stop = std::min(stop, finder.Next(text, from, lines.End()));
-        }
+        const std::size_t stop =
+            std::min({lines.End(), addressFinder_.Next(text, from, lines.End()), codes_.Next(lines, from)});
         const std::size_t lastLineEnd = std::string_view(text + from, stop - from).rfind('\n');
         if (lastLineEnd != std::string_view::npos) lines.SkipTo(from + lastLineEnd + 1);
     }
 
 private:
-    CodeFinder codeFinders_[2];
+    CodeSearch& codes_;
     ByteFinder addressFinder_;
-    std::uint64_t generation_ = 0;
+    std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
 };
 
 struct ProgramOutput {
@@ -352,10 +366,9 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     const std::size_t longestCode = std::max(settings.returnCode.size(), settings.endCode.size());
     // The list counts the text-mode text as it lands; the split's own pass only looks.
     LineSource lines(input, longestCode > 0 ? longestCode - 1 : 0, !compare && CanPassThrough(settings));
+    CodeSearch codes(settings);
     std::optional<ProgramLineSkipper> skipper;
-    if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(settings, address);
-    CodeSearch returnSearch(settings.returnCode);
-    CodeSearch endSearch(settings.endCode);
+    if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(codes, address);
     std::string_view head;
     std::size_t searchFrom = 0, from = 0, to = 0;
     for (;;) {
@@ -395,8 +408,7 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
         bool hasEnd = false;
         while (lines.NextPiece(searchFrom, from, to)) {
             programs[open].tally.Add(lines.Text(from, to));
-            hasReturn = hasReturn || returnSearch.In(lines, searchFrom, to);
-            hasEnd = hasEnd || endSearch.In(lines, searchFrom, to);
+            codes.Look(lines, searchFrom, to, hasReturn, hasEnd);
         }
         if (everyLineEnds || hasReturn || hasEnd) {
             programs[open].tally.Add(settings.textAfter);
