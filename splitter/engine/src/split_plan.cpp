@@ -431,7 +431,8 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     }
     for (ProgramOutput& program : programs) {
         program.tally.Fill(program.file);
-        if (const std::string reason = CheckOutputName(program.file.path).Text(); !reason.empty()) {
+        program.file.hazard = CheckOutputName(program.file.path);
+        if (const std::string reason = program.file.hazard.Text(); !reason.empty()) {
             plan.warnings.push_back(ProgramLabel(program.file.number) + ": " + NameOf(program.file.path) + " " +
                                     reason + "; the split will not write it");
         }
@@ -440,7 +441,8 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     plan.remainder.path = OutputPath(settings.inputPath, std::string(kRemainderNamePart));
     plan.remainder.remainder = true;
     remainder.Fill(plan.remainder);
-    if (const std::string reason = CheckOutputName(plan.remainder.path).Text(); !reason.empty()) {
+    plan.remainder.hazard = CheckOutputName(plan.remainder.path);
+    if (const std::string reason = plan.remainder.hazard.Text(); !reason.empty()) {
         plan.warnings.push_back("remainder file " + NameOf(plan.remainder.path) + " " + reason +
                                 "; the split will not write it");
     }
