@@ -326,7 +326,10 @@ std::string OutputHazard::Text() const {
 
 OutputHazard CheckOutputName(const std::string& path) {
     if (platform::IsLink(path)) return {OutputHazard::Kind::Link};
-    if (platform::IsDirectory(path)) return {OutputHazard::Kind::Folder};
+    // Most names are new: one look tells that, and whether a name is a folder.
+    platform::FileStamp stamp;
+    if (!platform::GetFileStamp(path, stamp)) return {};
+    if (stamp.isDirectory) return {OutputHazard::Kind::Folder};
     std::uint64_t links = 0;
     if (platform::GetHardLinkCount(path, links) && links > 1) return {OutputHazard::Kind::SharedFile, links};
     return {};
