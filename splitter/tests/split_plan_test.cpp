@@ -18,6 +18,11 @@ using test::ScratchFolder;
 const std::string kMainAndSub =
     "%\r\nO0100 (FACE TOP)\r\nG90 G54\r\nM98 P0200 L4\r\nG0 Z100.\r\nM30\r\nO0200 (POCKET)\r\nG91 Z-1.\r\nM99\r\n%\r\n";
 
+// How much of the input is read at a time.
+constexpr std::size_t kBlock = 256 * 1024;
+
+std::string Filler(std::size_t size, char c) { return std::string(size, c); }
+
 SplitPlan Plan(const ScratchFolder& folder, const std::string& input, PlanDetail detail = PlanDetail::Warnings) {
     test::WriteBytes(folder.PathOf(test::kInputName), input);
     SplitSettings settings = DefaultSettings();
@@ -49,17 +54,46 @@ TEST(SplitPlanTest, ProgramsAndWarnings) {
         {"a repeated number", "O0100 (A)\nM30\nO0200\nM30\nO0100 (B)\nM30\n", {"O0100 (A)", "O0200"},
          {"O0100 appears 2 times; its programs are appended into one file"}},
         {"an unclosed comment names the program", "O0007 (ROUGH\nM30\n", {"O0007 (ROUGH"}, {}},
+        // Lines that cross the input's read blocks.
+        {"a call split by a read block", "O0100\nG1 X" + Filler(kBlock - 12, '1') + "M98 P2\nG0\n", {"O0100"},
+         {"O0100 ends at M98 and 1 block after it goes to the remainder file"}},
+        {"a tape mark after blanks of several blocks", "O0100\nM98 P2\n" + Filler(3 * kBlock, ' ') + "%\nO0200\nM30\n",
+         {"O0100", "O0200"}, {}},
+        {"a block after blanks of several blocks", "O0100\nM98 P2\n" + Filler(3 * kBlock, ' ') + "%1\n",
+         {"O0100"}, {"O0100 ends at M98 and 1 block after it goes to the remainder file"}},
+        {"a start line whose head crosses a read block", Filler(kBlock - 4, 'G') + "\nO0100 (NAME)\nM30\n",
+         {"O0100 (NAME)"}, {}},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
-        const SplitPlan plan = Plan(folder, c.input);
-        std::vector<std::string> programs;
-        for (const PlannedFile& program : plan.programs) {
-            programs.push_back(ProgramLabel(program.number) + (program.name.empty() ? "" : " " + program.name));
+        // The split's own pass and the list's pass find the same.
+        for (const PlanDetail detail : {PlanDetail::Warnings, PlanDetail::CompareExisting}) {
+            const SplitPlan plan = Plan(folder, c.input, detail);
+            std::vector<std::string> programs;
+            for (const PlannedFile& program : plan.programs) {
+                programs.push_back(ProgramLabel(program.number) + (program.name.empty() ? "" : " " + program.name));
+            }
+            EXPECT_EQ(programs, c.programs);
+            EXPECT_EQ(plan.warnings, c.warnings);
         }
-        EXPECT_EQ(programs, c.programs);
-        EXPECT_EQ(plan.warnings, c.warnings);
+    }
+}
+
+// An empty end code ends every program at its first line; one that holds the return code still
+// ends there and leaves the blocks after it to the remainder file.
+TEST(SplitPlanTest, EmptyEndCode) {
+    ScratchFolder folder;
+    test::WriteBytes(folder.PathOf(test::kInputName), "O0100 M98 P2\nG0\nO0200\nG1\n");
+    SplitSettings settings = DefaultSettings();
+    settings.inputPath = folder.PathOf(test::kInputName);
+    settings.endCode.clear();
+    for (const PlanDetail detail : {PlanDetail::Warnings, PlanDetail::CompareExisting}) {
+        SplitPlan plan;
+        ASSERT_TRUE(PlanSplit(settings, plan, detail));
+        EXPECT_EQ(plan.programCount, 2);
+        EXPECT_EQ(plan.warnings,
+                  std::vector<std::string>{"O0100 ends at M98 and 1 block after it goes to the remainder file"});
     }
 }
 
@@ -72,6 +106,9 @@ TEST(SplitPlanTest, MatchesWhatTheSplitWrites) {
         "\n\nO0001\n\nG1\nM30\n\n%\n",             // empty lines inside and outside programs
         "O0001\nG1 X" + std::string(700, '1') + " M30\nO0002\nM30",  // a long line, no last line end
         "O0001\r\nG1\r\n\x1a" "O0002\r\n",         // Ctrl-Z ends the text
+        // The end code split by a read block, in a line of several blocks, with either line end.
+        "O0001\nG1 X" + Filler(kBlock - 12, '1') + "M30 " + Filler(2 * kBlock, '2') + "\nG0\n",
+        "O0001\r\nG1 X" + Filler(kBlock - 12, '1') + "M30\r\nG0\r\n",
     };
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input.substr(0, 40));

@@ -45,11 +45,11 @@ TEST(SplitFaults, OutputThatCannotBeCreated) {
          [](const Scratch& s) { ASSERT_EQ(mkfifo((s / "PART_etc.NC").c_str(), 0666), 0); },
          "PART_etc.NC",
          {}},
-        {"a device where the second program file goes",
+        // A link output is refused before anything is written.
+        {"a link to a device where the second program file goes",
          [](const Scratch& s) { ASSERT_EQ(symlink("/dev/null", (s / "PART_O0002.NC").c_str()), 0); },
          "PART_O0002.NC",
-         {{"PART_etc.NC", "%\r\n( INSERT PROGRAM NUMBER = 0001 )\r\n"},
-          {"PART_O0001.NC", "%\r\r\nO1\r\nG90\r\nM30\r\n%\r\r\n"}}},
+         {}},
     };
     for (const Case& c : cases) {
         Scratch scratch;

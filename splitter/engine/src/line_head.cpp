@@ -1,6 +1,8 @@
 #include "line_head.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace tesslin {
 
@@ -9,6 +11,25 @@ namespace {
 bool IsAtoiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
+
+std::string_view TextLineHead(const char* start, std::size_t available, bool crLf, char* scratch) {
+    if (!crLf) {
+        available = std::min(available, kLineHeadSize);
+        const void* lineEnd = std::memchr(start, '\n', available);
+        return {start, lineEnd == nullptr
+                           ? available
+                           : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1};
+    }
+    // A CR LF counts as one byte, so a line whose CR LF lies one byte behind the head still fits.
+    available = std::min(available, kLineHeadSize + 1);
+    const void* lineEnd = std::memchr(start, '\n', available);
+    if (lineEnd == nullptr) return {start, std::min(available, kLineHeadSize)};
+    // Every LF has its CR, and no line starts with it.
+    const std::size_t textSize = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start);
+    std::memcpy(scratch, start, textSize - 1);
+    scratch[textSize - 1] = '\n';
+    return {scratch, textSize};
+}
 
 char LeadByte(std::string_view head) {
     for (char c : head) {

@@ -19,14 +19,12 @@ char AddressOf(const std::string& programAddress) {
 
 bool HoldsLineEndByte(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
-// Blocks with CR LF line ends find and match the same as text-mode blocks, as long as nothing
-// searched for holds a CR or LF: then no match can take in the CR of a line end.
+}  // namespace
+
 bool CanPassThrough(const SplitSettings& settings) {
     return !HoldsLineEndByte(settings.returnCode) && !HoldsLineEndByte(settings.endCode) &&
            AddressOf(settings.programAddress) != '\r';
 }
-
-}  // namespace
 
 ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFile& input,
                                  platform::TextFile& remainder, CFifo& fileList, std::size_t blockSize)
@@ -104,23 +102,7 @@ void ProgramSplitter::EnsureLineHead() {
 // The head of the line at pos_ as text mode reads it: up to and with its line end, at most
 // kLineHeadSize bytes.
 std::string_view ProgramSplitter::LineHead() {
-    const char* start = buffer_.get() + pos_;
-    if (!passThrough_) {
-        const std::size_t available = std::min(end_ - pos_, kLineHeadSize);
-        const void* lineEnd = std::memchr(start, '\n', available);
-        return {start, lineEnd == nullptr
-                           ? available
-                           : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1};
-    }
-    // A CR LF counts as one byte, so a line whose CR LF lies one byte behind the head still fits.
-    const std::size_t available = std::min(end_ - pos_, kLineHeadSize + 1);
-    const void* lineEnd = std::memchr(start, '\n', available);
-    if (lineEnd == nullptr) return {start, std::min(available, kLineHeadSize)};
-    // Every LF in the block has its CR, and no line starts with it.
-    const std::size_t textSize = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start);
-    std::memcpy(headText_, start, textSize - 1);
-    headText_[textSize - 1] = '\n';
-    return {headText_, textSize};
+    return TextLineHead(buffer_.get() + pos_, end_ - pos_, passThrough_, headText_);
 }
 
 void ProgramSplitter::BeginLine() {

@@ -22,6 +22,10 @@
 
 namespace tesslin {
 
+// Blocks with CR LF line ends find and match the same as text-mode blocks, as long as nothing
+// searched for holds a CR or LF: then no match can take in the CR of a line end.
+bool CanPassThrough(const SplitSettings& settings);
+
 class ProgramSplitter {
 public:
     static constexpr std::size_t kBlockSize = 256 * 1024;

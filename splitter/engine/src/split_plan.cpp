@@ -13,6 +13,7 @@
 #include "platform/text_digest.h"
 #include "platform/text_file.h"
 #include "program_comment.h"
+#include "program_splitter.h"
 #include "tesslin/output_path.h"
 #include "tesslin/split_programs.h"
 #include "text_finder.h"
@@ -23,61 +24,180 @@ namespace {
 
 constexpr std::size_t kReadBlock = 256 * 1024;
 
-// The input's lines as text mode reads them, each with its LF where it has one.
+// The input's lines, read as the split reads them, in memory bounded whatever the line length: a
+// line's head (line_head.h) lies whole in the block when the line begins, and the rest of a long
+// line comes in pieces, each searched with the few bytes of the line before it, so a code split
+// by a refill is still found. With `crLf` the block holds every line end as CR LF, as the split
+// reads it where it can (the cheaper read); the heads still come in text-mode form.
 class LineSource {
 public:
-    explicit LineSource(platform::TextFile& file) : file_(file), block_(new char[kReadBlock]) {}
+    LineSource(platform::TextFile& file, std::size_t context, bool crLf)
+        : file_(file),
+          context_(context),
+          crLf_(crLf),
+          capacity_(std::max({kReadBlock, 2 * kLineHeadSize, 4 * context})),
+          block_(new char[capacity_]) {}
 
-    bool Next(std::string_view& line) {
-        for (;;) {
-            if (pos_ < end_) {
-                const char* start = block_.get() + pos_;
-                const void* lineEnd = std::memchr(start, '\n', end_ - pos_);
-                if (lineEnd != nullptr) {
-                    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1;
-                    pos_ += n;
-                    if (carry_.empty()) {
-                        line = std::string_view(start, n);
-                        return true;
-                    }
-                    carry_.append(start, n);
-                    return TakeCarry(line);
-                }
-                carry_.append(start, end_ - pos_);  // a line that goes on in the next block
-                pos_ = end_;
-            }
-            if (eof_) return !carry_.empty() && TakeCarry(line);
-            pos_ = 0;
-            ++refills_;
-            end_ = file_.ReadText(block_.get(), kReadBlock);
-            eof_ = end_ == 0;
+    // At a line start: the next line's head, up to and with its line end; false at the end.
+    bool BeginLine(std::string_view& head) {
+        while (!eof_ && end_ - pos_ < kLineHeadSize + (crLf_ ? 1 : 0) && std::memchr(block_.get() + pos_, '\n', end_ - pos_) == nullptr) {
+            Compact(0);
+            Fill();
         }
+        if (pos_ == end_) return false;
+        inLine_ = true;
+        lineBegin_ = pos_;
+        head = TextLineHead(block_.get() + pos_, end_ - pos_, crLf_, headText_);
+        return true;
     }
 
-    // The unread text of the current block, when the next line starts in it.
-    bool AtLineStartInBlock() const { return carry_.empty() && pos_ < end_; }
+    // The next piece of the current line, up to and with its line end, as block positions
+    // [from, to); a search for a code looks from `searchFrom`. False when the line is over.
+    bool NextPiece(std::size_t& searchFrom, std::size_t& from, std::size_t& to) {
+        if (!inLine_) return false;
+        if (pos_ == end_) {
+            if (!eof_) {
+                Compact(std::min(context_, pos_ - lineBegin_));
+                lineBegin_ = 0;
+                Fill();
+            }
+            if (pos_ == end_) {
+                inLine_ = false;
+                return false;
+            }
+        }
+        const void* lineEnd = std::memchr(block_.get() + pos_, '\n', end_ - pos_);
+        searchFrom = pos_ - std::min(context_, pos_ - lineBegin_);
+        from = pos_;
+        to = lineEnd == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - block_.get()) + 1;
+        pos_ = to;
+        if (lineEnd != nullptr) inLine_ = false;
+        return true;
+    }
+
+    // The rest of the current line, unread.
+    void PassLine() {
+        std::size_t searchFrom = 0, from = 0, to = 0;
+        while (NextPiece(searchFrom, from, to)) {}
+    }
+
+    std::string_view Text(std::size_t from, std::size_t to) const { return {block_.get() + from, to - from}; }
+
+    // The unread text of the block, when the next line starts in it.
+    bool AtLineStartInBlock() const { return !inLine_ && pos_ < end_; }
     const char* Block() const { return block_.get(); }
     std::size_t Pos() const { return pos_; }
     std::size_t End() const { return end_; }
     void SkipTo(std::size_t pos) { pos_ = pos; }  // a line start within the block
-    std::uint64_t Refills() const { return refills_; }
+    // Changes whenever the block's text moves or grows: searches that remember an answer forget it.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
-    bool TakeCarry(std::string_view& line) {
-        held_.swap(carry_);
-        carry_.clear();
-        line = held_;
-        return true;
+    // Moves [pos_ - keep, end_) to the front of the block.
+    void Compact(std::size_t keep) {
+        const std::size_t from = pos_ - keep;
+        if (from > 0) std::memmove(block_.get(), block_.get() + from, end_ - from);
+        end_ -= from;
+        pos_ = keep;
+        ++generation_;
+    }
+
+    void Fill() {
+        while (end_ < capacity_) {
+            if (crLf_ && capacity_ - end_ < 2) break;  // a LF may come as CR LF
+            const std::size_t got = crLf_ ? file_.ReadTextCrLf(block_.get() + end_, capacity_ - end_)
+                                          : file_.ReadText(block_.get() + end_, capacity_ - end_);
+            if (got == 0) {
+                eof_ = true;
+                break;
+            }
+            end_ += got;
+        }
+        ++generation_;
     }
 
     platform::TextFile& file_;
+    const std::size_t context_;
+    const bool crLf_;
+    const std::size_t capacity_;
     std::unique_ptr<char[]> block_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
-    std::uint64_t refills_ = 0;
-    std::string carry_;
-    std::string held_;
+    bool inLine_ = false;
+    std::size_t lineBegin_ = 0;
+    std::uint64_t generation_ = 0;
+    char headText_[kLineHeadSize];
+};
+
+// The codes in the block, grouped by their first byte and found as the split finds them. One
+// search serves both the passing over of program lines and the lines looked at on their own.
+class CodeSearch {
+public:
+    explicit CodeSearch(const SplitSettings& settings)
+        : returnCode_(settings.returnCode), endCode_(settings.endCode) {
+        // Every line holds an empty code: then each line is looked at whole.
+        if (returnCode_.empty() || endCode_.empty()) return;
+        finders_[0].Add(returnCode_);
+        (endCode_.front() == returnCode_.front() ? finders_[0] : finders_[1]).Add(endCode_);
+    }
+
+    // The first code that starts at `from` or after it in the block; kNotFound when none does.
+    std::size_t Next(const LineSource& lines, std::size_t from) {
+        if (lines.Generation() != generation_) {
+            generation_ = lines.Generation();
+            for (CodeFinder& finder : finders_) finder.Forget();
+        }
+        // Asked up to the block's end, so the remembered answer serves the lines after.
+        std::size_t first = kNotFound;
+        for (CodeFinder& finder : finders_) {
+            if (!finder.Empty()) first = std::min(first, finder.Next(lines.Block(), from, lines.End()));
+        }
+        return first;
+    }
+
+    // Which codes [from, to) of a line holds, `from` with the line's bytes before a piece that a
+    // code split by a refill starts in. A code never spans a line end, so one that starts in the
+    // line lies in it.
+    void Look(const LineSource& lines, std::size_t from, std::size_t to, bool& hasReturn, bool& hasEnd) {
+        if (!finders_[0].Empty() && Next(lines, from) >= to) return;
+        const std::string_view text = lines.Text(from, to);
+        hasReturn = hasReturn || Holds(text, returnCode_);
+        hasEnd = hasEnd || Holds(text, endCode_);
+    }
+
+private:
+    static bool Holds(std::string_view text, const std::string& code) {
+        return !code.empty() && text.find(code) != std::string_view::npos;
+    }
+
+    const std::string& returnCode_;
+    const std::string& endCode_;
+    CodeFinder finders_[2];
+    std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
+};
+
+// Whether a line the control reads is a block: neither empty, nor a comment, nor a tape mark;
+// told piece by piece. A CR counts as a blank, so a line reads the same with a CR LF line end.
+class BlockCheck {
+public:
+    void Add(std::string_view text) {
+        for (const char c : text) {
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+            if (first_ == kNone) {
+                first_ = static_cast<unsigned char>(c);
+            } else {
+                more_ = true;
+                return;
+            }
+        }
+    }
+    bool IsBlock() const { return first_ != kNone && first_ != '(' && !(first_ == '%' && !more_); }
+
+private:
+    static constexpr int kNone = -1;
+    int first_ = kNone;
+    bool more_ = false;
 };
 
 // What one output receives, counted as it lands on disk (every LF as CR LF). Only the list needs
@@ -133,20 +253,10 @@ private:
     bool openLine_ = false;
 };
 
-bool Contains(std::string_view line, const std::string& code) {
-    return !code.empty() && line.find(code) != std::string_view::npos;
-}
-
 std::string_view TrimmedLine(std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
     return line.substr(first, line.find_last_not_of(" \t\r\n") + 1 - first);
-}
-
-// A line the control executes: neither empty, nor a comment, nor a tape mark.
-bool IsBlock(std::string_view line) {
-    const std::string_view text = TrimmedLine(line);
-    return !text.empty() && text.front() != '(' && text != "%";
 }
 
 // The comment of a program's first line, "(FACE TOP)"; an unclosed one runs to the line end.
@@ -172,34 +282,26 @@ std::string Counted(std::uint64_t n, const char* one, const char* many) {
 // place either may occur are passed over whole, with the split's own searches.
 class ProgramLineSkipper {
 public:
-    ProgramLineSkipper(const SplitSettings& settings, char address) : addressFinder_(address, true) {
-        codeFinders_[0].Add(settings.returnCode);
-        CodeFinder& group =
-            settings.endCode.front() == settings.returnCode.front() ? codeFinders_[0] : codeFinders_[1];
-        group.Add(settings.endCode);
-    }
+    ProgramLineSkipper(CodeSearch& codes, char address) : codes_(codes), addressFinder_(address, true) {}
 
     void Skip(LineSource& lines) {
         if (!lines.AtLineStartInBlock()) return;
-        if (lines.Refills() != refills_) {
-            refills_ = lines.Refills();
-            for (CodeFinder& finder : codeFinders_) finder.Forget();
+        if (lines.Generation() != generation_) {
+            generation_ = lines.Generation();
             addressFinder_.Forget();
         }
         const char* text = lines.Block();
         const std::size_t from = lines.Pos();
-        std::size_t stop = std::min(lines.End(), addressFinder_.Next(text, from, lines.End()));
-        for (CodeFinder& finder : codeFinders_) {
-            if (!finder.Empty()) stop = std::min(stop, finder.Next(text, from, lines.End()));
-        }
+        const std::size_t stop =
+            std::min({lines.End(), addressFinder_.Next(text, from, lines.End()), codes_.Next(lines, from)});
         const std::size_t lastLineEnd = std::string_view(text + from, stop - from).rfind('\n');
         if (lastLineEnd != std::string_view::npos) lines.SkipTo(from + lastLineEnd + 1);
     }
 
 private:
-    CodeFinder codeFinders_[2];
+    CodeSearch& codes_;
     ByteFinder addressFinder_;
-    std::uint64_t refills_ = 0;
+    std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
 };
 
 struct ProgramOutput {
@@ -224,7 +326,10 @@ std::string OutputHazard::Text() const {
 
 OutputHazard CheckOutputName(const std::string& path) {
     if (platform::IsLink(path)) return {OutputHazard::Kind::Link};
-    if (platform::IsDirectory(path)) return {OutputHazard::Kind::Folder};
+    // Most names are new: one look tells that, and whether a name is a folder.
+    platform::FileStamp stamp;
+    if (!platform::GetFileStamp(path, stamp)) return {};
+    if (stamp.isDirectory) return {OutputHazard::Kind::Folder};
     std::uint64_t links = 0;
     if (platform::GetHardLinkCount(path, links) && links > 1) return {OutputHazard::Kind::SharedFile, links};
     return {};
@@ -260,14 +365,18 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
         blocksAfter = 0;
     };
 
-    LineSource lines(input);
+    // A code split by a refill has at most one byte less than the longer code before it.
+    const std::size_t longestCode = std::max(settings.returnCode.size(), settings.endCode.size());
+    // The list counts the text-mode text as it lands; the split's own pass only looks.
+    LineSource lines(input, longestCode > 0 ? longestCode - 1 : 0, !compare && CanPassThrough(settings));
+    CodeSearch codes(settings);
     std::optional<ProgramLineSkipper> skipper;
-    if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(settings, address);
-    std::string_view line;
+    if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(codes, address);
+    std::string_view head;
+    std::size_t searchFrom = 0, from = 0, to = 0;
     for (;;) {
         if (skipper && open != kNone) skipper->Skip(lines);
-        if (!lines.Next(line)) break;
-        const std::string_view head = line.substr(0, std::min(line.size(), kLineHeadSize));
+        if (!lines.BeginLine(head)) break;
         if (startsPossible && LeadByte(head) == address) {
             closeReturnWatch();
             const int number = ProgramNumber(head, address);
@@ -277,7 +386,7 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
                 ProgramOutput& program = programs.emplace_back(ProgramOutput{{}, Tally(compare), 0});
                 program.file.path = OutputPath(settings.inputPath, ProgramNamePart(number));
                 program.file.number = number;
-                program.file.name = CommentOf(line);
+                program.file.name = CommentOf(head);
             }
             open = at->second;
             ++programs[open].count;
@@ -286,15 +395,27 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
             remainder.Add(ProgramComment(number));
         }
         if (open == kNone) {
-            if (line.front() == '\n') continue;  // the split drops empty lines outside programs
-            remainder.Add(line);
-            if (endedAtReturn != kNone && IsBlock(line)) ++blocksAfter;
+            if (head.front() == '\n') {  // the split drops empty lines outside programs
+                lines.PassLine();
+                continue;
+            }
+            BlockCheck block;
+            while (lines.NextPiece(searchFrom, from, to)) {
+                remainder.Add(lines.Text(from, to));
+                if (endedAtReturn != kNone) block.Add(lines.Text(from, to));
+            }
+            if (endedAtReturn != kNone && block.IsBlock()) ++blocksAfter;
             continue;
         }
-        programs[open].tally.Add(line);
-        if (everyLineEnds || LineEndsProgram(settings, line)) {
+        bool hasReturn = false;
+        bool hasEnd = false;
+        while (lines.NextPiece(searchFrom, from, to)) {
+            programs[open].tally.Add(lines.Text(from, to));
+            codes.Look(lines, searchFrom, to, hasReturn, hasEnd);
+        }
+        if (everyLineEnds || hasReturn || hasEnd) {
             programs[open].tally.Add(settings.textAfter);
-            if (Contains(line, settings.returnCode) && !Contains(line, settings.endCode)) endedAtReturn = open;
+            if (hasReturn && !hasEnd) endedAtReturn = open;
             open = kNone;
         }
     }
@@ -313,7 +434,8 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     }
     for (ProgramOutput& program : programs) {
         program.tally.Fill(program.file);
-        if (const std::string reason = CheckOutputName(program.file.path).Text(); !reason.empty()) {
+        program.file.hazard = CheckOutputName(program.file.path);
+        if (const std::string reason = program.file.hazard.Text(); !reason.empty()) {
             plan.warnings.push_back(ProgramLabel(program.file.number) + ": " + NameOf(program.file.path) + " " +
                                     reason + "; the split will not write it");
         }
@@ -322,7 +444,8 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     plan.remainder.path = OutputPath(settings.inputPath, std::string(kRemainderNamePart));
     plan.remainder.remainder = true;
     remainder.Fill(plan.remainder);
-    if (const std::string reason = CheckOutputName(plan.remainder.path).Text(); !reason.empty()) {
+    plan.remainder.hazard = CheckOutputName(plan.remainder.path);
+    if (const std::string reason = plan.remainder.hazard.Text(); !reason.empty()) {
         plan.warnings.push_back("remainder file " + NameOf(plan.remainder.path) + " " + reason +
                                 "; the split will not write it");
     }

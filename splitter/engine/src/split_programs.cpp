@@ -46,7 +46,7 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
         settings.inputPath = picked;
     }
     for (const PlannedFile* output : PlannedOutputs(plan)) {
-        if (CheckOutputName(output->path).WritesThrough()) {
+        if (output->hazard.WritesThrough()) {
             interaction.ReportWriteFailure(output->path);
             return false;
         }

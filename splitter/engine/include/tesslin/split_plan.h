@@ -1,7 +1,8 @@
 #pragma once
 // What a split of settings.inputPath would write, worked out without writing anything: the files
 // it would create or replace, and what in the input or beside it deserves a warning before the
-// files go to the machine. Programs are found by the split's own rules (line_head.h).
+// files go to the machine. Programs are found by the split's own rules (line_head.h), the input
+// read as the split reads it, in memory bounded whatever the length of its lines.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,19 @@
 
 namespace tesslin {
 
+// What an output name is, where a write would not simply make or replace a file of its own.
+struct OutputHazard {
+    enum class Kind { None, Link, Folder, SharedFile };
+    Kind kind = Kind::None;
+    std::uint64_t links = 0;  // SharedFile: how many names the file has
+
+    // A write through the name would change another name's file too: the split refuses it before
+    // it writes anything. (A folder it cannot open anyway.)
+    bool WritesThrough() const { return kind == Kind::Link || kind == Kind::SharedFile; }
+    // "is a link", "is a folder", "has 2 hard links"; empty for None.
+    std::string Text() const;
+};
+
 struct PlannedFile {
     enum class Existing { New, Same, Differs };
 
@@ -17,6 +31,7 @@ struct PlannedFile {
     bool remainder = false;
     int number = 0;           // the program's number (not for the remainder file)
     std::string name;         // the comment of the program's first line, "(FACE TOP)"; empty without one
+    OutputHazard hazard;      // what stands at the name, looked at after the input was read
     // Only with PlanDetail::CompareExisting:
     std::uint64_t lines = 0;  // as written, text before and after included
     std::uint64_t bytes = 0;
@@ -40,19 +55,6 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
 
 // "O0100": a program's number as its file name writes it.
 std::string ProgramLabel(int number);
-
-// What an output name is, where a write would not simply make or replace a file of its own.
-struct OutputHazard {
-    enum class Kind { None, Link, Folder, SharedFile };
-    Kind kind = Kind::None;
-    std::uint64_t links = 0;  // SharedFile: how many names the file has
-
-    // A write through the name would change another name's file too: the split refuses it before
-    // it writes anything. (A folder it cannot open anyway.)
-    bool WritesThrough() const { return kind == Kind::Link || kind == Kind::SharedFile; }
-    // "is a link", "is a folder", "has 2 hard links"; empty for None.
-    std::string Text() const;
-};
 
 OutputHazard CheckOutputName(const std::string& path);
 
