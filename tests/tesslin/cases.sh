@@ -533,6 +533,34 @@ case_merge_size_limit() {
     [ "$(stat -c %s "$dir/PART_merged.NC.new")" = 32768 ] || fail "the merge was not stopped at the limit"
 }
 
+# A program file changed by someone else after the split wrote it and before its proof read it back
+# (the run held there by the preload library, Linux only): the proof fails the run, and the batch
+# line names the first file that differs.
+case_proof_failure() {
+    [ "$wine_mode" = 0 ] || skip "the preload library is built for Linux only"
+    [ -n "${TESSLIN_KILL_LIBRARY:-}" ] || skip "no preload library built"
+    fresh run
+    sample PART.NC
+    mkdir -p "$dir.hold"
+    : >"$dir.script"
+    (cd "$dir" && DIALOG_SCRIPT="$dir.script" LD_PRELOAD=$TESSLIN_KILL_LIBRARY HOLD_AT="after:create:1:PART_O0020.NC" \
+        HOLD_FOLDER=$dir.hold ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        exec "$TESSLIN_EXE" /batch PART.NC </dev/null >"$dir.out" 2>"$dir.err") &
+    local split=$! i status=0
+    for ((i = 0; i < 1200; i++)); do
+        [ -e "$dir.hold/held" ] && break
+        kill -0 "$split" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -e "$dir.hold/held" ] || fail "the split was not held at its second program file"
+    printf 'G04 X1.\r\n' >>"$dir/PART_O0010.NC"
+    : >"$dir.hold/go"
+    wait "$split" || status=$?
+    cat "$dir.out"
+    [ "$status" -eq 4 ] || fail "the split exited with status $status, expected 4"
+    [ "$(head -1 "$dir.out")" = "PART.NC: $T_PROOF_FAILED PART_O0010.NC" ] || fail "the batch line does not name the file that differs"
+}
+
 # An output name that writes through to another file is refused before anything is written: a
 # remainder file with a second name (a hard link; Wine makes and counts them too), two program file
 # names for one file, and on Linux a symbolic link where a program file or the merged file goes.
