@@ -58,4 +58,12 @@ TEST(MbString, UpperCasingLeavesTrailBytes) {
     EXPECT_EQ(s, "ABC\xE0" "a");
 }
 
+TEST(MbString, SameTextIgnoringCaseComparesAsUpperCasing) {
+    EXPECT_TRUE(platform::SameTextIgnoringCase("HKEY_Current_User", "hkey_current_user"));
+    EXPECT_FALSE(platform::SameTextIgnoringCase("help", "hel"));
+    // A trail byte that is a letter is part of its character, never folded.
+    EXPECT_TRUE(platform::SameTextIgnoringCase(kSmallA + "x", kSmallA + "X"));
+    EXPECT_FALSE(platform::SameTextIgnoringCase(kSmallA, "\x83\x41"));
+}
+
 }  // namespace

@@ -23,5 +23,7 @@ std::size_t LastCharPosition(std::string_view s);
 // Upper-cases a to z; the second bytes of double-byte characters are left alone.
 void MakeUpper(std::string& s);
 std::string ToUpper(std::string_view s);
+// As ToUpper(a) == ToUpper(b), without building the strings.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace platform

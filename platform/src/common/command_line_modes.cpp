@@ -1,23 +1,13 @@
 #include "platform/command_line_modes.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "common/switch_prefix.h"
+#include "platform/mbstring.h"
 
 namespace platform {
 
 namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::optional<unsigned> ReadCount(std::string_view text) {
     unsigned count = 0;
@@ -47,7 +37,7 @@ std::string_view AnySpellingName(std::string_view word) {
     return Split(word.substr(1)).name;
 }
 
-bool IsHelpName(std::string_view name) { return name == "?" || SameNameIgnoringCase(name, "help"); }
+bool IsHelpName(std::string_view name) { return name == "?" || SameTextIgnoringCase(name, "help"); }
 
 std::string Spelling(const SwitchSpec& spec) {
     std::string text = SwitchSpelling(spec.name);
@@ -65,7 +55,7 @@ public:
             if (IsShortHelpWord(word) || (body && IsHelpName(Split(*body).name))) {
                 return Outcome(CommandLineChoice::Outcome::Help);
             }
-            if (body && SameNameIgnoringCase(Split(*body).name, "version")) {
+            if (body && SameTextIgnoringCase(Split(*body).name, "version")) {
                 return Outcome(CommandLineChoice::Outcome::Version);
             }
         }
@@ -103,7 +93,7 @@ private:
             for (std::size_t i = 0; i < words_.size(); ++i) {
                 if (!mode.words.empty() && i > 0) break;
                 const auto body = SwitchBody(words_[i]);
-                if (body && SameNameIgnoringCase(Split(*body).name, mode.name)) {
+                if (body && SameTextIgnoringCase(Split(*body).name, mode.name)) {
                     mode_ = &mode;
                     modeWord_ = i;
                     return;
@@ -117,7 +107,7 @@ private:
 
     const SwitchSpec* FindSwitch(const ModeSpec& mode, std::string_view name) const {
         for (const SwitchSpec& spec : mode.switches) {
-            if (SameNameIgnoringCase(spec.name, name)) return &spec;
+            if (SameTextIgnoringCase(spec.name, name)) return &spec;
         }
         return nullptr;
     }
@@ -136,7 +126,7 @@ private:
 
     const ModeSpec* FindMode(std::string_view name) const {
         for (const ModeSpec& mode : modes_) {
-            if (!mode.name.empty() && SameNameIgnoringCase(mode.name, name)) return &mode;
+            if (!mode.name.empty() && SameTextIgnoringCase(mode.name, name)) return &mode;
         }
         return nullptr;
     }
@@ -145,7 +135,7 @@ private:
     bool TakeWord(const std::string& word) {
         if (const auto body = SwitchBody(word)) {
             const Spelled spelled = Split(*body);
-            if (!mode_->name.empty() && SameNameIgnoringCase(spelled.name, mode_->name)) {  // the mode's switch again
+            if (!mode_->name.empty() && SameTextIgnoringCase(spelled.name, mode_->name)) {  // the mode's switch again
                 if (!spelled.value) return true;
                 Error(word + " takes no value");
                 return false;
@@ -187,17 +177,12 @@ private:
             }
             break;
         case SwitchValue::Text:
-            if (!spelled.value || spelled.value->empty()) {
-                Error(word + " takes a value: use " + Spelling(spec));
-                return false;
-            }
-            break;
         case SwitchValue::Count:
             if (!spelled.value || spelled.value->empty()) {
                 Error(word + " takes a value: use " + Spelling(spec));
                 return false;
             }
-            if (!ReadCount(*spelled.value)) {
+            if (spec.value == SwitchValue::Count && !ReadCount(*spelled.value)) {
                 Error(word + " needs a whole number: use " + Spelling(spec));
                 return false;
             }
@@ -224,7 +209,7 @@ private:
     // The right spelling of a switch the program knows under that name, spelled for another system.
     std::string Hint(std::string_view name) {
         if (IsHelpName(name)) return SwitchSpelling("help");
-        if (SameNameIgnoringCase(name, "version")) return SwitchSpelling("version");
+        if (SameTextIgnoringCase(name, "version")) return SwitchSpelling("version");
         if (const SwitchSpec* spec = FindAnywhere(name)) return Spelling(*spec);
         return {};
     }

@@ -63,4 +63,22 @@ std::string ToUpper(std::string_view s) {
     return upper;
 }
 
+// Upper-casing never touches a lead byte, so equal texts have theirs in the same places, and the
+// byte behind one is compared as it is.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (IsLeadByte(x) && i + 1 < a.size()) {
+            if (x != y || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (upper(x) != upper(y)) return false;
+    }
+    return true;
+}
+
 }  // namespace platform

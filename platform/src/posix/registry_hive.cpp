@@ -196,24 +196,6 @@ std::vector<std::string> SplitLevels(std::string_view path) {
 
 }  // namespace
 
-// As ToUpper(a) == ToUpper(b), without building the strings: it runs for every key and value a
-// lookup passes. Upper-casing never touches a lead byte, so equal texts have theirs in the same
-// places, and the byte behind one is compared as it is.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const unsigned char x = static_cast<unsigned char>(a[i]);
-        const unsigned char y = static_cast<unsigned char>(b[i]);
-        if (IsLeadByte(x) && i + 1 < a.size()) {
-            if (x != y || a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-        if (upper(x) != upper(y)) return false;
-    }
-    return true;
-}
 
 bool RegistryHive::Parse(std::string_view text) {
     RegistryHive parsed(rootName_);
@@ -233,7 +215,7 @@ bool RegistryHive::Parse(std::string_view text) {
             if (line.back() != ']' || line.size() < 3 || line[1] == '-') return false;
             const std::string_view name = line.substr(1, line.size() - 2);
             const std::size_t separator = FindChar(name, '\\');
-            if (!SameName(name.substr(0, separator), rootName_)) return false;
+            if (!SameTextIgnoringCase(name.substr(0, separator), rootName_)) return false;
             std::string path = separator == std::string_view::npos ? std::string() : std::string(name.substr(separator + 1));
             current = parsed.FindKey(path);
             if (current == nullptr) current = &parsed.AddKey(std::move(path));

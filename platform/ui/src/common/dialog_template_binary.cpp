@@ -1,9 +1,9 @@
 #include "common/dialog_template_binary.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "common/byte_reader.h"
+#include "platform/mbstring.h"
 
 namespace ui::res {
 namespace {
@@ -22,23 +22,16 @@ bool IsExtended(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 4 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-}
 
 // The predefined classes by number (0x80 Button ... 0x83 ListBox) or by name.
 bool Kind(int ordinal, const std::string& name, std::uint32_t style, ControlKind& kind) {
-    if (ordinal == 0x80 || (ordinal < 0 && SameName(name, "Button"))) {
+    if (ordinal == 0x80 || (ordinal < 0 && platform::SameTextIgnoringCase(name, "Button"))) {
         kind = (style & kBsTypeMask) == kBsGroupBox ? ControlKind::Group : ControlKind::Button;
-    } else if (ordinal == 0x81 || (ordinal < 0 && SameName(name, "Edit"))) {
+    } else if (ordinal == 0x81 || (ordinal < 0 && platform::SameTextIgnoringCase(name, "Edit"))) {
         kind = ControlKind::Edit;
-    } else if (ordinal == 0x82 || (ordinal < 0 && SameName(name, "Static"))) {
+    } else if (ordinal == 0x82 || (ordinal < 0 && platform::SameTextIgnoringCase(name, "Static"))) {
         kind = (style & kSsTypeMask) == kSsIcon ? ControlKind::Icon : ControlKind::Static;
-    } else if (ordinal == 0x83 || (ordinal < 0 && SameName(name, "ListBox"))) {
+    } else if (ordinal == 0x83 || (ordinal < 0 && platform::SameTextIgnoringCase(name, "ListBox"))) {
         kind = ControlKind::List;
     } else {
         return false;
