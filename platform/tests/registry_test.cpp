@@ -38,6 +38,32 @@ TEST(Registry, CreatedKeyHoldsStringValues) {
     EXPECT_FALSE(key.QueryValueSize("Absent", size));
 }
 
+// Every type comes back with its type and every byte: a DWORD, binary data with NULs, an
+// expandable string, and a string holding a NUL before its end.
+TEST(Registry, TypedValuesRoundTripExactly) {
+    const std::string path = UniqueKey();
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RootKey::CurrentUser, path));
+    const std::pair<std::string, platform::RegistryValue> cases[] = {
+        {"Dword", {4, std::string("\x2a\0\0\0", 4)}},
+        {"Binary", {3, std::string("\0\xff\0\n", 4)}},
+        {"Expand", {2, std::string("%TEMP%\\x\0", 9)}},
+        {"Cut", {1, std::string("a\0b\0", 4)}},
+        {"Empty", {3, std::string()}},
+    };
+    for (const auto& [name, value] : cases) EXPECT_TRUE(key.SetTypedValue(name, value)) << name;
+    key.Close();
+    ASSERT_TRUE(key.Open(RootKey::CurrentUser, path));
+    for (const auto& [name, value] : cases) {
+        platform::RegistryValue read;
+        ASSERT_TRUE(key.QueryTypedValue(name, read)) << name;
+        EXPECT_EQ(read.type, value.type) << name;
+        EXPECT_EQ(read.data, value.data) << name;
+    }
+    platform::RegistryValue absent;
+    EXPECT_FALSE(key.QueryTypedValue("Absent", absent));
+}
+
 TEST(Registry, NamesCompareWithoutCase) {
     const std::string path = UniqueKey();
     RegistryKey key;

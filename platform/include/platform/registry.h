@@ -27,6 +27,15 @@ enum class RootKey {
     DynData,
 };
 
+// A value as the registry stores it: its type (the Windows REG_* number: 1 REG_SZ, 2 REG_EXPAND_SZ,
+// 3 REG_BINARY, 4 REG_DWORD, 7 REG_MULTI_SZ, 11 REG_QWORD, ...) and its bytes exactly, terminators
+// included. What undo puts back must be the value that was there, not a string of it.
+struct RegistryValue {
+    std::uint32_t type = 1;
+    std::string data;
+    bool operator==(const RegistryValue& other) const { return type == other.type && data == other.data; }
+};
+
 class RegistryKey {
 public:
     RegistryKey() = default;
@@ -42,6 +51,10 @@ public:
     bool QueryValue(const std::string& name, std::string& data);
     bool SetString(const std::string& name, const std::string& text);  // REG_SZ, text plus its null
     bool DeleteValue(const std::string& name);                          // false when absent
+    // The value with its type and bytes; false when absent.
+    bool QueryTypedValue(const std::string& name, RegistryValue& value);
+    // Writes the value with exactly that type and those bytes.
+    bool SetTypedValue(const std::string& name, const RegistryValue& value);
     void Close();
 
 private:

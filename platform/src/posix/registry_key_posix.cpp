@@ -94,6 +94,30 @@ bool RegistryKey::SetString(const std::string& name, const std::string& text) {
     });
 }
 
+bool RegistryKey::QueryTypedValue(const std::string& name, platform::RegistryValue& typed) {
+    if (impl_ == nullptr || posix::IsVolatileRoot(impl_->root)) return false;
+    return posix::ReadHive(impl_->root, [&](const RegistryHive& hive) {
+        const posix::RegistryValue* value = hive.FindValue(impl_->path, name);
+        if (value == nullptr) return false;
+        typed.type = value->type;
+        typed.data = value->data;
+        return true;
+    });
+}
+
+bool RegistryKey::SetTypedValue(const std::string& name, const platform::RegistryValue& typed) {
+    if (impl_ == nullptr || posix::IsVolatileRoot(impl_->root)) return false;
+    return posix::UpdateHive(impl_->root, [&](RegistryHive& hive, bool& changed) {
+        posix::RegistryValue value;
+        value.name = name;
+        value.type = typed.type;
+        value.data = typed.data;
+        hive.SetValue(impl_->path, std::move(value));
+        changed = true;
+        return true;
+    });
+}
+
 bool RegistryKey::DeleteValue(const std::string& name) {
     if (impl_ == nullptr || posix::IsVolatileRoot(impl_->root)) return false;
     bool deleted = false;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -78,6 +79,13 @@ bool RegistryKey::QueryValueSize(const std::string& name, std::uint32_t& size) {
 }
 
 bool RegistryKey::QueryValue(const std::string& name, std::string& data) {
+    RegistryValue value;
+    if (!QueryTypedValue(name, value)) return false;
+    data = std::move(value.data);
+    return true;
+}
+
+bool RegistryKey::QueryTypedValue(const std::string& name, RegistryValue& value) {
     if (impl_ == nullptr || impl_->key == nullptr) return false;
     DWORD bytes = 0;
     LONG result = RegQueryValueExA(impl_->key, name.c_str(), nullptr, nullptr, nullptr, &bytes);
@@ -85,9 +93,11 @@ bool RegistryKey::QueryValue(const std::string& name, std::string& data) {
     for (int attempt = 0; attempt < 4 && result == ERROR_SUCCESS; ++attempt) {
         std::vector<BYTE> buffer(bytes);
         DWORD got = bytes;
-        result = RegQueryValueExA(impl_->key, name.c_str(), nullptr, nullptr, buffer.data(), &got);
+        DWORD type = REG_NONE;
+        result = RegQueryValueExA(impl_->key, name.c_str(), nullptr, &type, buffer.data(), &got);
         if (result == ERROR_SUCCESS) {
-            data.assign(reinterpret_cast<const char*>(buffer.data()), got);
+            value.type = type;
+            value.data.assign(reinterpret_cast<const char*>(buffer.data()), got);
             return true;
         }
         if (result == ERROR_MORE_DATA) {
@@ -96,6 +106,13 @@ bool RegistryKey::QueryValue(const std::string& name, std::string& data) {
         }
     }
     return false;
+}
+
+bool RegistryKey::SetTypedValue(const std::string& name, const RegistryValue& value) {
+    if (impl_ == nullptr || impl_->key == nullptr) return false;
+    return Succeeded(RegSetValueExA(impl_->key, name.c_str(), 0, value.type,
+                                    reinterpret_cast<const BYTE*>(value.data.data()),
+                                    static_cast<DWORD>(value.data.size())));
 }
 
 bool RegistryKey::SetString(const std::string& name, const std::string& text) {
