@@ -137,7 +137,6 @@ void RemovePendingNote(const std::string& target) {
     }
 }
 
-bool IsRealFolder(const std::string& path) { return platform::IsDirectory(path) && !platform::IsLink(path); }
 
 // The keys of `path` (each level from the top) that do not exist yet, added to `keys` once each.
 void RecordMissingKeys(const std::string& rootName, const std::string& path, std::vector<SavedRegistryKey>& keys,
@@ -183,35 +182,35 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
     const platform::RegistrySnapshot snapshot;  // which keys exist: one read of the store
     for (const PlanAction& action : plan.actions) {
         const std::string name = platform::NativePath(action.path);
-        switch (action.kind) {
-            case PlanActionKind::CopyReplace:
-                // A folder where the package has a file is never moved to make room (it may hold
-                // the user's files): the copy fails on it as it always did.
-                if (IsRealFolder(Join(plan.targetFolder, name))) break;
+        switch (action.undo) {
+            case UndoKind::None:
+                break;
+            case UndoKind::RestoreMoved:
                 generation.moved.push_back(name);
                 touch(name);
                 break;
-            case PlanActionKind::CopyNew:
-            case PlanActionKind::ProtectedInstall:
+            case UndoKind::RemoveFile:
                 generation.created.push_back(name);
                 touch(name);
                 break;
-            case PlanActionKind::CopyFolder:
+            case UndoKind::RemoveFolder:
                 generation.folders.push_back(name);
                 touch(name);
                 break;
-            case PlanActionKind::Delete:
-                generation.kept.push_back(name);
-                touch(name);
+            case UndoKind::RestoreKept:
+                // The toolbar merge changes the layout file, whatever line it adds.
+                if (action.phase == PlanPhase::Toolbar) {
+                    layoutChanged = true;
+                } else {
+                    generation.kept.push_back(name);
+                    touch(name);
+                }
                 break;
-            case PlanActionKind::ToolbarAdd:
-                layoutChanged = true;
-                break;
-            case PlanActionKind::Registry:
+            case UndoKind::RegistryValue:
                 generation.registry.push_back({action.root, action.key, action.name, action.oldValue});
                 RecordMissingKeys(action.root, action.key, generation.createdKeys, recordedKeys);
                 break;
-            case PlanActionKind::Remember: {
+            case UndoKind::Remembered: {
                 // Put back when the run is; an undo keeps it (the folder stays remembered), but a
                 // key made for it that ends up empty goes.
                 SavedRegistryValue remembered{action.root, action.key, action.name, std::nullopt};
@@ -225,8 +224,6 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
                 RecordMissingKeys(action.root, action.key, generation.createdKeys, recordedKeys);
                 break;
             }
-            default:
-                break;
         }
     }
     if (layoutChanged) {

@@ -56,21 +56,33 @@ public:
         PlanRegistry();
         PlanDeletions();
         if (!file_.installKeyPath.empty()) {
-            PlanAction remember{PlanActionKind::Remember, {}, {}, 0, kRememberedRoot, file_.installKeyPath, "DIR",
-                                FolderText(targetFolder_), std::nullopt};
-            actions_.push_back(remember);
+            phase_ = PlanPhase::Remember;
+            PlanAction& remember = Add(PlanActionKind::Remember, {}, UndoKind::Remembered);
+            remember.root = kRememberedRoot;
+            remember.key = file_.installKeyPath;
+            remember.name = "DIR";
+            remember.value = FolderText(targetFolder_);
         }
         return std::move(actions_);
     }
 
 private:
-    void Add(PlanActionKind kind, std::string path, int count = 0) {
-        PlanAction action{kind, std::move(path), {}, count, {}, {}, {}, {}, std::nullopt};
+    // An action of the phase being planned.
+    PlanAction& Add(PlanActionKind kind, std::string path, UndoKind undo = UndoKind::None, int count = 0) {
+        PlanAction action{kind};
+        action.phase = phase_;
+        action.undo = undo;
+        action.path = std::move(path);
+        action.count = count;
         actions_.push_back(std::move(action));
+        return actions_.back();
     }
-    void Skip(std::string path, std::string reason) {
-        PlanAction action{PlanActionKind::Skip, std::move(path), std::move(reason), 0, {}, {}, {}, {}, std::nullopt};
-        actions_.push_back(std::move(action));
+    void Skip(std::string path, std::string reason) { Add(PlanActionKind::Skip, std::move(path)).reason = std::move(reason); }
+    // A file a later step changes or deletes is kept first, unless the run brought it: a file the
+    // run created is removed by undo, a replaced one was moved aside before the copy.
+    UndoKind KeepUnlessBrought(const std::string& relative) const {
+        return created_.count(NameKey(relative)) != 0 || replaced_.count(NameKey(relative)) != 0 ? UndoKind::None
+                                                                                                 : UndoKind::RestoreKept;
     }
     // Whether the target holds `relative` once the copy and the protected files are in.
     bool ExistsAfterCopy(const std::string& relative) const {
@@ -78,6 +90,7 @@ private:
     }
 
     void PlanEmptyFolders() {
+        phase_ = PlanPhase::Empty;
         const char sep = platform::PathSeparator();
         for (const std::vector<std::string>& block : file_.emptyFolderBlocks) {
             for (const std::string& line : block) {
@@ -107,30 +120,43 @@ private:
                         ++count;
                     }
                 }
-                Add(PlanActionKind::EmptyFolder, shown, count);
+                Add(PlanActionKind::EmptyFolder, shown, UndoKind::None, count);
             }
         }
     }
 
     void PlanCopy(const std::string& folder, const std::string& relative) {
+        phase_ = PlanPhase::Copy;
         const char sep = platform::PathSeparator();
         for (const platform::FindEntry& entry : SortedEntries(folder)) {
             const std::string source = folder + entry.name;
             const std::string name = relative + entry.name;
             if (entry.isDirectory && !platform::IsLink(source)) {
                 if (!platform::IsDirectory(base_ + name)) {
-                    Add(PlanActionKind::CopyFolder, name);
+                    Add(PlanActionKind::CopyFolder, name, UndoKind::RemoveFolder);
                 }
                 brought_.insert(NameKey(name));
                 PlanCopy(source + sep, name + sep);
             } else if (emptied_.count(source) == 0) {  // emptied at start: not there to copy
-                Add(platform::PathExists(base_ + name) ? PlanActionKind::CopyReplace : PlanActionKind::CopyNew, name);
+                const std::string there = base_ + name;
+                if (!platform::PathExists(there)) {
+                    Add(PlanActionKind::CopyNew, name, UndoKind::RemoveFile);
+                    created_.insert(NameKey(name));
+                } else if (platform::IsDirectory(there) && !platform::IsLink(there)) {
+                    // A folder where the package has a file is never moved to make room (it may
+                    // hold the user's files): the copy fails on it.
+                    Add(PlanActionKind::CopyReplace, name);
+                } else {
+                    Add(PlanActionKind::CopyReplace, name, UndoKind::RestoreMoved);
+                    replaced_.insert(NameKey(name));
+                }
                 brought_.insert(NameKey(name));
             }
         }
     }
 
     void PlanProtectedFiles() {
+        phase_ = PlanPhase::Protected;
         const char sep = platform::PathSeparator();
         const std::string walked = packageFolder_ + sep + "NoUpdateFiles" + sep;
         std::vector<std::string> list;
@@ -142,13 +168,15 @@ private:
             } else if (!platform::StaysInside(targetFolder_, base_ + name)) {
                 Skip(name, "a link leads out of the target folder");
             } else {
-                Add(PlanActionKind::ProtectedInstall, name);
+                Add(PlanActionKind::ProtectedInstall, name, UndoKind::RemoveFile);
                 brought_.insert(NameKey(name));
+                created_.insert(NameKey(name));
             }
         }
     }
 
     void PlanToolbar() {
+        phase_ = PlanPhase::Toolbar;
         const std::string name = platform::NativePath("TOOLBARS\\BarInfo.txt");
         const bool fromPackage = brought_.count(NameKey(name)) != 0;
         if (!fromPackage && !platform::PathExists(base_ + name)) {
@@ -165,12 +193,16 @@ private:
         }
         const std::size_t kept = lines.size();
         AppendMissingToolbarLines(lines);
+        // The layout is kept once, with the first line added.
+        UndoKind undo = KeepUnlessBrought(name);
         for (std::size_t i = kept; i < lines.size(); ++i) {
-            Add(PlanActionKind::ToolbarAdd, lines[i].substr(0, lines[i].find(" = ")));
+            Add(PlanActionKind::ToolbarAdd, lines[i].substr(0, lines[i].find(" = ")), undo);
+            undo = UndoKind::None;
         }
     }
 
     void PlanRegistry() {
+        phase_ = PlanPhase::Registry;
         std::map<std::string, std::string> planned;  // values this run writes before, by root\key\name
         // One read of the store for all the old values, not one per value.
         const platform::RegistrySnapshot snapshot;
@@ -186,8 +218,13 @@ private:
                 Skip(entry.rootLine, "no root key in upper case in the line");
                 continue;
             }
-            PlanAction action{PlanActionKind::Registry, {}, {}, 0, row->name, entry.keyPath, entry.valueName,
-                              ExpandTargetDir(entry.valueText, targetFolder_), std::nullopt};
+            PlanAction action{PlanActionKind::Registry};
+            action.phase = phase_;
+            action.undo = UndoKind::RegistryValue;
+            action.root = row->name;
+            action.key = entry.keyPath;
+            action.name = entry.valueName;
+            action.value = ExpandTargetDir(entry.valueText, targetFolder_);
             const std::string id =
                 std::string(row->name) + "\n" + platform::ToUpper(entry.keyPath) + "\n" + platform::ToUpper(entry.valueName);
             if (const auto earlier = planned.find(id); earlier != planned.end()) {
@@ -205,6 +242,7 @@ private:
     }
 
     void PlanDeletions() {
+        phase_ = PlanPhase::Delete;
         for (const std::vector<std::string>& block : file_.deletionBlocks) {
             for (const std::string& line : block) {
                 if (!IsContainedRelativePath(line)) {
@@ -220,7 +258,7 @@ private:
                 } else if (!platform::StaysInside(targetFolder_, path)) {
                     Skip(line, "a link");
                 } else {
-                    Add(PlanActionKind::Delete, line);
+                    Add(PlanActionKind::Delete, line, KeepUnlessBrought(line));
                     deleted_.insert(NameKey(line));
                 }
             }
@@ -235,7 +273,10 @@ private:
     std::set<std::string> emptied_;  // package files the empty-folder block deletes
     std::set<std::string> brought_;  // names the copy and the protected files put into the target
     std::set<std::string> deleted_;  // names an earlier deletion line takes
+    std::set<std::string> created_;  // names the run creates in the target (copy or protected files)
+    std::set<std::string> replaced_;  // files the copy replaces (moved aside before it)
     std::vector<PlanAction> actions_;
+    PlanPhase phase_ = PlanPhase::Empty;
 };
 
 std::string Shown(const std::string& ansiPath) { return platform::AnsiToUtf8(platform::NativePath(ansiPath)); }

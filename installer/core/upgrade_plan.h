@@ -24,17 +24,42 @@ enum class PlanActionKind {
     Remember,          // the target folder stored as "DIR"
 };
 
+// The parts of a run, in the order the run takes them.
+enum class PlanPhase {
+    Empty,      // the empty-folder block, when Moravel starts
+    Copy,       // the main copy and its verification
+    Protected,  // NoUpdateFiles
+    Toolbar,
+    Registry,
+    Delete,
+    Remember,
+};
+
+// What putting the target back asks of an action, decided when the action is planned and kept
+// before the action changes anything.
+enum class UndoKind {
+    None,          // changes nothing that must go back (or acts outside the run: the empty-folder block)
+    RemoveFile,    // the run creates the file: putting back removes it
+    RestoreMoved,  // the run replaces the file: the old one is moved aside before the copy
+    RestoreKept,   // a later step changes or deletes a file that was there: a copy is kept first
+    RemoveFolder,  // the run creates the folder: removed again once empty
+    RegistryValue, // the value's old content (or its absence) is put back
+    Remembered,    // the remembered folder: put back with a run that never finished, kept by undo
+};
+
 struct PlanAction {
     PlanActionKind kind;
-    std::string path;    // relative to the target folder (active code page, as the command file spells it)
-    std::string reason;  // Skip: why (UTF-8)
-    int count = 0;       // EmptyFolder: files deleted
+    PlanPhase phase = PlanPhase::Copy;
+    UndoKind undo = UndoKind::None;
+    std::string path = {};    // relative to the target folder (active code page, as the command file spells it)
+    std::string reason = {};  // Skip: why (UTF-8)
+    int count = 0;            // EmptyFolder: files deleted
     // Registry and Remember: root key name, key path, value name, value text.
-    std::string root;
-    std::string key;
-    std::string name;
-    std::string value;
-    std::optional<std::string> oldValue;  // Registry: the value before the run, none when new
+    std::string root = {};
+    std::string key = {};
+    std::string name = {};
+    std::string value = {};
+    std::optional<std::string> oldValue = {};  // Registry: the value before the run, none when new
 };
 
 struct UpgradePlan {

@@ -84,7 +84,13 @@ TEST_F(SavedGenerationTest, ReadBackAndRestoredAsBeforeTheRun) {
 // keeps the folder remembered, and so that key.
 TEST_F(SavedGenerationTest, KeysTheRunCreatedAreRemovedWhenEmpty) {
     const auto action = [](PlanActionKind kind, const std::string& key, const std::string& name) {
-        PlanAction planned{kind, {}, {}, 0, "HKEY_CURRENT_USER", key, name, "value", std::nullopt};
+        PlanAction planned{kind};
+        planned.phase = kind == PlanActionKind::Remember ? PlanPhase::Remember : PlanPhase::Registry;
+        planned.undo = kind == PlanActionKind::Remember ? UndoKind::Remembered : UndoKind::RegistryValue;
+        planned.root = "HKEY_CURRENT_USER";
+        planned.key = key;
+        planned.name = name;
+        planned.value = "value";
         return planned;
     };
     for (const bool finished : {false, true}) {
