@@ -10,18 +10,34 @@ namespace {
 
 constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
 
-// `to` may be replaced: it is missing, a file or a link; a read-only one loses its mark first
-// (the mark goes with the file that replaces it).
-bool MakeReplaceable(const std::string& to) {
-    const DWORD attributes = GetFileAttributesA(to.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return false;
+// `to` may be replaced: it is missing, a file or a link. A read-only one loses its mark for the
+// move (the mark of the file that replaces it counts); Restore gives it back when nothing came.
+class Replaceable {
+public:
+    explicit Replaceable(const std::string& to) : to_(to), attributes_(GetFileAttributesA(to.c_str())) {}
+    bool Prepare() {
+        if (attributes_ == INVALID_FILE_ATTRIBUTES) return true;
+        if ((attributes_ & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes_ & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return false;
+        }
+        if ((attributes_ & FILE_ATTRIBUTE_READONLY) == 0) return true;
+        cleared_ = SetFileAttributesA(to_.c_str(), attributes_ & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != FALSE;
+        return cleared_;
     }
-    if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) return true;
-    return SetFileAttributesA(to.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != FALSE;
-}
+    // Keeps the reason of the failure that made it necessary.
+    void Restore() {
+        if (!cleared_) return;
+        const DWORD error = GetLastError();
+        SetFileAttributesA(to_.c_str(), attributes_);
+        SetLastError(error);
+    }
+
+private:
+    const std::string& to_;
+    DWORD attributes_;
+    bool cleared_ = false;
+};
 
 bool LinkCount(const std::string& path, std::uint64_t& count) {
     HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -50,27 +66,37 @@ bool GetFileMetadata(const std::string& path, FileMetadata& metadata) {
 
 bool MoveKeepingMetadata(const std::string& from, const std::string& to, std::string* notKept) {
     if (notKept != nullptr) notKept->clear();
-    if (!MakeReplaceable(to)) return false;
+    Replaceable target(to);
+    if (!target.Prepare()) return false;
     if (MoveFileExA(from.c_str(), to.c_str(), kReplace)) return true;
-    if (GetLastError() != ERROR_NOT_SAME_DEVICE) return false;
+    const DWORD error = GetLastError();
     const DWORD attributes = GetFileAttributesA(from.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        SetLastError(ERROR_NOT_SAME_DEVICE);  // a folder moves only by a rename
+    // A folder moves only by a rename.
+    if (error != ERROR_NOT_SAME_DEVICE || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
+        SetLastError(error);
+        target.Restore();
         return false;
     }
     std::uint64_t links = 1;
     LinkCount(from, links);
-    if (!MoveFileExA(from.c_str(), to.c_str(), kReplace | MOVEFILE_COPY_ALLOWED)) return false;
+    if (!MoveFileExA(from.c_str(), to.c_str(), kReplace | MOVEFILE_COPY_ALLOWED)) {
+        target.Restore();
+        return false;
+    }
     if (notKept != nullptr && links > 1) *notKept = "hard links";
     return true;
 }
 
 bool CopyKeepingMetadata(const std::string& from, const std::string& to, std::string* notKept) {
     if (notKept != nullptr) notKept->clear();
-    if (!MakeReplaceable(to)) return false;
+    Replaceable target(to);
+    if (!target.Prepare()) return false;
     const DWORD attributes = GetFileAttributesA(from.c_str());
     // A link is copied as a link; the copy keeps the last write time.
-    if (!CopyFileExA(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, COPY_FILE_COPY_SYMLINK)) return false;
+    if (!CopyFileExA(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, COPY_FILE_COPY_SYMLINK)) {
+        target.Restore();
+        return false;
+    }
     // The attributes are set again: not every implementation of the call copies them.
     constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
