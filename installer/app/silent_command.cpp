@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
+#include "platform/folder_tree.h"
 #include "registry_entries.h"
 #include "run_lock.h"
 #include "upgrade_run.h"
@@ -50,7 +51,7 @@ int Refuse(moravel::Journal& journal, std::string_view outcome, int exitCode) {
 int RefuseBusy(const std::string& logFile) {
     ConsoleInteraction console;
     std::string path;
-    if (const std::string folder = moravel::DefaultJournalFolder(); logFile.empty() && moravel::CreateFolderPath(folder)) {
+    if (const std::string folder = moravel::DefaultJournalFolder(); logFile.empty() && platform::CreateFolderPath(folder)) {
         path = moravel::NewJournalPath(folder, std::time(nullptr), "-busy");
     }
     moravel::Journal journal(path);
