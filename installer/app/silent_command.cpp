@@ -13,6 +13,7 @@
 #include "platform/command_line_modes.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
+#include "platform/exit_code.h"
 #include "platform/file_system.h"
 #include "platform/folder_tree.h"
 #include "registry_entries.h"
@@ -58,7 +59,7 @@ int RefuseBusy(const std::string& logFile) {
     if (!path.empty()) journal.Begin(moravel::ModuleFolder());
     moravel::JournalingInteraction interaction(console, journal.Begun() ? &journal : nullptr);
     interaction.ShowMessage(moravel::kTextAnotherRun, moravel::MessageKind::Error);
-    return Refuse(journal, "busy", moravel::kExitBusy);
+    return Refuse(journal, "busy", platform::kExitBusy);
 }
 
 int RunSilently(const SilentRequest& request) {
@@ -82,7 +83,7 @@ int RunSilently(const SilentRequest& request) {
     moravel::WriteRecovery(journal, recovery);
     switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
-    case moravel::PackageOpening::OperatingSystemIs32Bit: return Refuse(journal, "refused", moravel::kExitRefused);
+    case moravel::PackageOpening::OperatingSystemIs32Bit: return Refuse(journal, "refused", platform::kExitRefused);
     case moravel::PackageOpening::ReadyWith32BitNotice:
         interaction.ShowMessage(moravel::kTextPackageIs32Bit, moravel::MessageKind::Information);
         break;
@@ -96,13 +97,13 @@ int RunSilently(const SilentRequest& request) {
     if (targetFolder.empty()) {
         platform::WriteConsoleText("no target folder: give " + platform::SwitchSpelling("dir") + "=FOLDER\n");
         journal.Line("no target folder");
-        return Refuse(journal, "no target", moravel::kExitBadUsage);
+        return Refuse(journal, "no target", platform::kExitBadUsage);
     }
-    int exitCode = moravel::kExitFailed;
+    int exitCode = platform::kExitFailed;
     // StartUpgrade records the run (and its refusals) in the journal begun above.
     if (!moravel::StartUpgrade(packageFolder, file, targetFolder, failuresAtStart, console, exitCode, &journal)) {
         journal.Target(targetFolder);
-        return Refuse(journal, "refused", moravel::kExitRefused);
+        return Refuse(journal, "refused", platform::kExitRefused);
     }
     return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "module_folder.h"
 #include "moravel_texts.h"
 #include "platform/console.h"
+#include "platform/exit_code.h"
 #include "run_lock.h"
 #include "undo.h"
 #include "upgrade_run.h"
@@ -12,7 +13,7 @@
 int RunUndoCommand(const platform::CommandLineChoice& command) {
     if (!TakeRunLock()) {
         platform::WriteConsoleText("error: " + std::string(moravel::kTextAnotherRun) + "\n");
-        return moravel::kExitBusy;
+        return platform::kExitBusy;
     }
     const moravel::UndoResult result = moravel::Undo({moravel::ModuleFolder(), command.Value("dir"), false});
     platform::WriteConsoleText(result.text);
