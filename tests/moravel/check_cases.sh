@@ -59,3 +59,56 @@ case_package_check_no_command_file() {
     run_check 3 /check
     expect_transcript "command.mrv: error: there is no command file in the package folder" "0 warnings, 1 errors"
 }
+
+# A package folder emptied for the next row of a table (the program itself stays).
+fresh_package() { (cd "$pkg" && find . -mindepth 1 -maxdepth 1 ! -name "$exe_name" -exec rm -rf {} +); }
+
+# What the check tells about the package, one row each: row_NAME builds the row's package and
+# sets `expected` to the check's whole output (exit code 4); it returns 1 where this system cannot
+# make the row's package.
+row_target_dir_separator() {
+    command_file ":WIN32" ":REG_ENTRY" "HKEY_CURRENT_USER" 'Software\MoravelTests\check' "Path" '[TARGETDIR]\bin'
+    put pkg/files/app.exe "app"
+    expected=("command.mrv:6: warning: '[TARGETDIR]\\bin': [TARGETDIR] already ends with a separator, so the value gets a doubled one; write '[TARGETDIR]bin'"
+        "1 warnings, 0 errors")
+}
+# NoUpdateFiles a link to a folder outside that a walk would find a clash in, and a link to the
+# root in files: the check names the links and looks no further (it ends, and lists nothing of
+# what lies behind them).
+row_links() {
+    [ "$wine_mode" = 1 ] && { echo "(Wine shows a Unix link as what it names: row links left out)"; return 1; }
+    command_file ":WIN32"
+    put pkg/files/app.exe "app"
+    put outside/app.exe "outside"
+    put outside/deep/other.txt "outside"
+    ln -s "$work/outside" "$pkg/NoUpdateFiles"
+    ln -s / "$pkg/files/root"
+    ln -s app.exe "$pkg/files/alias.exe"
+    ln -s missing.txt "$pkg/files/dead.txt"
+    expected=("NoUpdateFiles: error: a link to '$work/outside', which leads out of the package"
+        "files/alias.exe: warning: a link to 'app.exe', inside the package"
+        "files/dead.txt: error: a link to 'missing.txt', which leads nowhere"
+        "files/root: error: a link to '/', which leads out of the package"
+        "1 warnings, 3 errors")
+}
+row_special_files() {
+    [ "$wine_mode" = 1 ] && { echo "(Wine shows no special files: row special_files left out)"; return 1; }
+    command_file ":WIN32"
+    put pkg/files/app.exe "app"
+    mkdir -p "$pkg/NoUpdateFiles/conf"
+    mkfifo "$pkg/files/pipe" "$pkg/NoUpdateFiles/conf/pipe"
+    expected=("NoUpdateFiles/conf/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
+        "files/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
+        "0 warnings, 2 errors")
+}
+case_package_check_tells() {
+    local row expected
+    for row in target_dir_separator links special_files; do
+        fresh_package
+        expected=()
+        "row_$row" || continue
+        echo "--- row $row"
+        run_check 4 /check
+        expect_transcript "${expected[@]}"
+    done
+}
