@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "package_check_parts.h"
+#include "package_tree.h"
 #include "platform/entry_kind.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -14,25 +15,6 @@ namespace {
 
 constexpr char kFilesFolder[] = "files";
 constexpr char kProtectedFolder[] = "NoUpdateFiles";
-
-struct TreeEntry {
-    std::string relative;  // below the walked folder, platform separators
-    std::string name;      // its last component
-    platform::EntryKind kind = platform::EntryKind::File;
-};
-
-// Every entry below `folder`, depth first. Only real folders are entered: a link is listed, never
-// followed, since it may lead back up the tree or out of the package (to the system's root).
-void Walk(const std::string& folder, const std::string& relative, std::vector<TreeEntry>& entries) {
-    const char sep = platform::PathSeparator();
-    const std::string prefix = relative.empty() ? folder + sep : folder + sep + relative + sep;
-    for (const platform::FindEntry& entry : platform::FolderEntries(prefix)) {
-        const std::string name = relative.empty() ? entry.name : relative + sep + entry.name;
-        const platform::EntryKind kind = platform::EntryKindOf(prefix + entry.name);
-        entries.push_back({name, entry.name, kind});
-        if (kind == platform::EntryKind::Folder) Walk(folder, name, entries);
-    }
-}
 
 std::string Join(const std::string& folder, const std::string& name) {
     return folder + platform::PathSeparator() + name;
@@ -105,20 +87,20 @@ void CheckPackageFolders(const std::string& packageFolder, const CommandFileName
     const std::string protectedFiles = Join(packageFolder, kProtectedFolder);
 
     // The two folders themselves may be links too: told, and not entered.
-    std::vector<TreeEntry> brought;
+    std::vector<PackageEntry> brought;
     const platform::EntryKind filesKind = platform::EntryKindOf(files);
     if (filesKind == platform::EntryKind::Folder) {
-        Walk(files, "", brought);
+        brought = WalkPackageTree(files);
     } else if (filesKind == platform::EntryKind::Link) {
         CheckKind(packageFolder, files, kFilesFolder, filesKind, findings);
     } else {
         findings.push_back(FolderFinding(kFilesFolder, FindingSeverity::Error,
                                          "the package has no files folder, so the run copies nothing"));
     }
-    std::vector<TreeEntry> protectedEntries;
+    std::vector<PackageEntry> protectedEntries;
     const platform::EntryKind protectedKind = platform::EntryKindOf(protectedFiles);
     if (protectedKind == platform::EntryKind::Folder) {
-        Walk(protectedFiles, "", protectedEntries);
+        protectedEntries = WalkPackageTree(protectedFiles);
     } else {
         CheckKind(packageFolder, protectedFiles, kProtectedFolder, protectedKind, findings);
     }
@@ -150,14 +132,14 @@ void CheckPackageFolders(const std::string& packageFolder, const CommandFileName
     }
 
     // The folders' own names.
-    for (const TreeEntry& entry : brought) {
+    for (const PackageEntry& entry : brought) {
         const std::string place = Place(kFilesFolder, entry.relative);
         if (!NameHeld(entry.name)) {  // reported once, where the name stands
             findings.push_back(FolderFinding(place, FindingSeverity::Error, kNameNotHeld));
         }
         CheckKind(packageFolder, Join(files, entry.relative), place, entry.kind, findings);
     }
-    for (const TreeEntry& entry : protectedEntries) {
+    for (const PackageEntry& entry : protectedEntries) {
         const std::string place = Place(kProtectedFolder, entry.relative);
         CheckKind(packageFolder, Join(protectedFiles, entry.relative), place, entry.kind, findings);
         if (!NameHeld(entry.name)) {  // reported once, where the name stands

@@ -167,7 +167,7 @@ TEST(PackageCheck, CleanPackageReportsNothing) {
     WriteRelease(package);
     package.Write("command.mrv", ":WIN32\n:CHECK_FILE\nApp.exe\n");
     const PackageCheckResult result = CheckPackage(package.Path());
-    EXPECT_EQ(moravel::FormatCheckReport(result), "0 warnings, 0 errors\n");
+    EXPECT_EQ(moravel::FormatCheckReport(result), "package.sha256: note: the package is not sealed\n0 warnings, 0 errors\n");
 }
 
 TEST(PackageCheck, ReportListsFindingsInLineOrderThenTheFolders) {

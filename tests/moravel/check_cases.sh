@@ -4,6 +4,9 @@
 # run_check STATUS SWITCH: runs the program with the one argument SWITCH (see moravel_run).
 run_check() { moravel_run "${1:?run_check needs the expected exit code}" "" "${2:?run_check needs the switch}"; }
 
+# The check's line about the seal of a package without one.
+readonly NOT_SEALED="package.sha256: note: the package is not sealed"
+
 # The switches that start the check: the Windows form in any case, and on Linux the long form too.
 check_switches() {
     if [ "$wine_mode" = 1 ]; then printf '%s\n' /check /CHECK; else printf '%s\n' /check --check --Check; fi
@@ -21,7 +24,7 @@ case_package_check_clean() {
     local switch
     for switch in $(check_switches); do
         run_check 0 "$switch"
-        expect_transcript "0 warnings, 0 errors"
+        expect_transcript "$NOT_SEALED" "0 warnings, 0 errors"
     done
     expect_file pkg/files/logs/a.log "log"
     [ ! -e "$MORAVEL_REGISTRY_DIR" ] || fail "the check wrote to the registry store"
@@ -50,7 +53,7 @@ case_package_check_traps() {
         "command.mrv:16: warning: the :EMPTY_DIR_LIST_START block has no :EMPTY_DIR_LIST_END line; it runs to the end of the file" \
         "command.mrv:18: error: ':CHECK_FILE' is taken as a folder to empty in the :EMPTY_DIR_LIST_START block of line 16, not as :CHECK_FILE" \
         "NoUpdateFiles${s}app.exe: error: the files folder brings this name too: the copy overwrites the target's file before the protected files are installed" \
-        "1 warnings, 10 errors"
+        "$NOT_SEALED" "1 warnings, 10 errors"
 }
 
 # Without a command file the check refuses (as the dialog would), and says why.
@@ -70,7 +73,7 @@ row_target_dir_separator() {
     command_file ":WIN32" ":REG_ENTRY" "HKEY_CURRENT_USER" 'Software\MoravelTests\check' "Path" '[TARGETDIR]\bin'
     put pkg/files/app.exe "app"
     expected=("command.mrv:6: warning: '[TARGETDIR]\\bin': [TARGETDIR] already ends with a separator, so the value gets a doubled one; write '[TARGETDIR]bin'"
-        "1 warnings, 0 errors")
+        "$NOT_SEALED" "1 warnings, 0 errors")
 }
 # NoUpdateFiles a link to a folder outside that a walk would find a clash in, and a link to the
 # root in files: the check names the links and looks no further (it ends, and lists nothing of
@@ -89,7 +92,7 @@ row_links() {
         "files/alias.exe: warning: a link to 'app.exe', inside the package"
         "files/dead.txt: error: a link to 'missing.txt', which leads nowhere"
         "files/root: error: a link to '/', which leads out of the package"
-        "1 warnings, 3 errors")
+        "$NOT_SEALED" "1 warnings, 3 errors")
 }
 row_special_files() {
     [ "$wine_mode" = 1 ] && { echo "(Wine shows no special files: row special_files left out)"; return 1; }
@@ -99,7 +102,7 @@ row_special_files() {
     mkfifo "$pkg/files/pipe" "$pkg/NoUpdateFiles/conf/pipe"
     expected=("NoUpdateFiles/conf/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
         "files/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
-        "0 warnings, 2 errors")
+        "$NOT_SEALED" "0 warnings, 2 errors")
 }
 case_package_check_tells() {
     local row expected
