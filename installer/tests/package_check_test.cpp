@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #endif
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "package_fixture.h"
+#include "package_seal.h"
 #include "symbolic_link.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
@@ -257,5 +259,28 @@ TEST(PackageCheck, SpecialFilesAreErrors) {
                                                   {"files/bin/pipe", E, "a FIFO (named pipe), not a file"}});
 }
 #endif
+
+// A sealed package: every difference from the seal is an error of its own, and the note says how
+// many files match.
+TEST(PackageCheck, SealedPackageListsEveryDifference) {
+    ScratchFolder package;
+    WriteRelease(package);
+    package.Write("command.mrv", ":WIN32\n");
+    ASSERT_EQ(moravel::SealPackage(package.Path()).exitCode, 0);
+    const PackageCheckResult clean = CheckPackage(package.Path());
+    EXPECT_EQ(moravel::FormatCheckReport(clean),
+              "package.sha256: note: the package is sealed; 3 files match the seal\n0 warnings, 0 errors\n");
+
+    package.Write("files/App.exe", "damaged");
+    std::filesystem::remove(package.At("files/bin/tool.dll"));
+    package.Write("files/bin/extra.dll", "extra");
+    const std::string sep(1, platform::PathSeparator());
+    const PackageCheckResult damaged = CheckPackage(package.Path());
+    ExpectFindings(damaged, {{"files" + sep + "App.exe", E, "its bytes differ from package.sha256"},
+                             {"files" + sep + "bin" + sep + "extra.dll", E, "package.sha256 does not list it"},
+                             {"files" + sep + "bin" + sep + "tool.dll", E, "lists it, and the package lacks it"}});
+    EXPECT_NE(moravel::FormatCheckReport(damaged).find("\npackage.sha256: note: the package is sealed; 1 files match"),
+              std::string::npos);
+}
 
 }  // namespace
