@@ -72,7 +72,11 @@ void CheckKind(const std::string& packageFolder, const std::string& path, const 
             findings.push_back(
                 FolderFinding(place, FindingSeverity::Error, "a socket, not a file: the run cannot copy it"));
             return;
-        case platform::EntryKind::Missing:
+        case platform::EntryKind::Missing:  // listed by its folder, yet nothing answers to the name
+            findings.push_back(FolderFinding(place, FindingSeverity::Error,
+                                             "the folder lists this name, but the file layer cannot reach it: the run "
+                                             "cannot copy it"));
+            return;
         case platform::EntryKind::File:
         case platform::EntryKind::Folder:
             return;
@@ -101,7 +105,7 @@ void CheckPackageFolders(const std::string& packageFolder, const CommandFileName
     const platform::EntryKind protectedKind = platform::EntryKindOf(protectedFiles);
     if (protectedKind == platform::EntryKind::Folder) {
         protectedEntries = WalkPackageTree(protectedFiles);
-    } else {
+    } else if (protectedKind != platform::EntryKind::Missing) {  // the folder is optional
         CheckKind(packageFolder, protectedFiles, kProtectedFolder, protectedKind, findings);
     }
 

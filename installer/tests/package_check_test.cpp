@@ -247,15 +247,18 @@ TEST(PackageCheck, LinksAreToldNotFollowed) {
     EXPECT_NE(result.findings[0].text.find("big'"), std::string::npos) << result.findings[0].text;
 }
 
+// Linux: FIFOs, and a name the file layer cannot reach (it takes a backslash for a separator).
 #ifndef _WIN32
-TEST(PackageCheck, SpecialFilesAreErrors) {
+TEST(PackageCheck, SpecialFilesAndUnreachableNamesAreErrors) {
     ScratchFolder package;
     WriteRelease(package);
     package.Write("command.mrv", ":WIN32\n");
     package.MakeFolder("NoUpdateFiles/conf");
     ASSERT_EQ(mkfifo(package.At("files/bin/pipe").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo(package.At("NoUpdateFiles/conf/pipe").c_str(), 0600), 0);
+    package.Write("files/back\\slash.txt", "x");
     ExpectFindings(CheckPackage(package.Path()), {{"NoUpdateFiles/conf/pipe", E, "a FIFO (named pipe), not a file"},
+                                                  {"files/back\\slash.txt", E, "the file layer cannot reach it"},
                                                   {"files/bin/pipe", E, "a FIFO (named pipe), not a file"}});
 }
 #endif

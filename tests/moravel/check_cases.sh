@@ -77,15 +77,20 @@ row_target_dir_separator() {
 }
 # NoUpdateFiles a link to a folder outside that a walk would find a clash in, and a link to the
 # root in files: the check names the links and looks no further (it ends, and lists nothing of
-# what lies behind them).
+# what lies behind them). Wine shows links to folders as links, but a link to a file as the file.
 row_links() {
-    [ "$wine_mode" = 1 ] && { echo "(Wine shows a Unix link as what it names: row links left out)"; return 1; }
     command_file ":WIN32"
     put pkg/files/app.exe "app"
     put outside/app.exe "outside"
     put outside/deep/other.txt "outside"
     ln -s "$work/outside" "$pkg/NoUpdateFiles"
     ln -s / "$pkg/files/root"
+    if [ "$wine_mode" = 1 ]; then
+        expected=("NoUpdateFiles: error: a link to '$(native "$work/outside")', which leads out of the package"
+            "files\\root: error: a link to 'Z:\\', which leads out of the package"
+            "$NOT_SEALED" "0 warnings, 2 errors")
+        return 0
+    fi
     ln -s app.exe "$pkg/files/alias.exe"
     ln -s missing.txt "$pkg/files/dead.txt"
     expected=("NoUpdateFiles: error: a link to '$work/outside', which leads out of the package"
@@ -94,12 +99,18 @@ row_links() {
         "files/root: error: a link to '/', which leads out of the package"
         "$NOT_SEALED" "1 warnings, 3 errors")
 }
+# FIFOs: Wine lists them in their folder and answers for none.
 row_special_files() {
-    [ "$wine_mode" = 1 ] && { echo "(Wine shows no special files: row special_files left out)"; return 1; }
     command_file ":WIN32"
     put pkg/files/app.exe "app"
     mkdir -p "$pkg/NoUpdateFiles/conf"
     mkfifo "$pkg/files/pipe" "$pkg/NoUpdateFiles/conf/pipe"
+    if [ "$wine_mode" = 1 ]; then
+        local unreachable="the folder lists this name, but the file layer cannot reach it: the run cannot copy it"
+        expected=("NoUpdateFiles\\conf\\pipe: error: $unreachable" "files\\pipe: error: $unreachable"
+            "$NOT_SEALED" "0 warnings, 2 errors")
+        return 0
+    fi
     expected=("NoUpdateFiles/conf/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
         "files/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
         "$NOT_SEALED" "0 warnings, 2 errors")
