@@ -233,7 +233,7 @@ TEST(PackageSeal, NamesWithLineBreaksRoundTrip) {
 #endif
 
 // What a seal cannot vouch for is refused before anything is written.
-TEST(PackageSeal, SealingRefusesLinksAndAMissingCommandFile) {
+TEST(PackageSeal, SealingRefusesALink) {
     ScratchFolder package;
     WritePackage(package);
     std::string why;
@@ -245,13 +245,15 @@ TEST(PackageSeal, SealingRefusesLinksAndAMissingCommandFile) {
     EXPECT_NE(refused.report.find("alias.exe: a link, which a seal cannot vouch for\n"), std::string::npos)
         << refused.report;
     EXPECT_FALSE(package.Exists("package.sha256"));
+}
 
-    ScratchFolder empty;
-    empty.Write("files/App.exe", "abc");
-    const moravel::SealOutcome noCommandFile = moravel::SealPackage(empty.Path());
-    EXPECT_EQ(noCommandFile.exitCode, platform::kExitRefused);
-    EXPECT_EQ(noCommandFile.report, "エラー： コマンドファイルが有りません\n");
-    EXPECT_FALSE(empty.Exists("package.sha256"));
+TEST(PackageSeal, SealingRefusesAPackageWithoutCommandFile) {
+    ScratchFolder package;
+    package.Write("files/App.exe", "abc");
+    const moravel::SealOutcome refused = moravel::SealPackage(package.Path());
+    EXPECT_EQ(refused.exitCode, platform::kExitRefused);
+    EXPECT_EQ(refused.report, "エラー： コマンドファイルが有りません\n");
+    EXPECT_FALSE(package.Exists("package.sha256"));
 }
 
 }  // namespace

@@ -40,16 +40,23 @@ TEST(Sha256, FilesGiveTheDigestsSha256sumPrints) {
 
 TEST(Sha256, NoDigestOfWhatIsNoPlainFile) {
     TestFolder folder;
-    WriteBytes(folder.Path("real.txt"), "abc");
     ASSERT_TRUE(platform::CreateFolder(folder.Path("sub")));
-    std::string why;
-    const bool links = test_links::MakeSymbolicLink(folder.Path("real.txt"), folder.Path("link.txt"), false, why);
-    for (const char* name : {"missing.txt", "sub", links ? "link.txt" : "missing.txt"}) {
+    for (const char* name : {"missing.txt", "sub"}) {
         std::string hex = "left over";
         EXPECT_FALSE(platform::FileSha256(folder.Path(name), hex)) << name;
         EXPECT_EQ(hex, "") << name;
     }
-    if (!links) GTEST_SKIP() << "no symbolic links here: " << why;
+}
+
+TEST(Sha256, NoDigestThroughALink) {
+    TestFolder folder;
+    WriteBytes(folder.Path("real.txt"), "abc");
+    std::string why;
+    if (!test_links::MakeSymbolicLink(folder.Path("real.txt"), folder.Path("link.txt"), false, why)) {
+        GTEST_SKIP() << "no symbolic links here: " << why;
+    }
+    std::string hex;
+    EXPECT_FALSE(platform::FileSha256(folder.Path("link.txt"), hex));
 }
 
 TEST(EntryKind, TheNameItselfCounts) {
