@@ -39,8 +39,8 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + platform::PathSeparator() + name;
 }
 
-// The platform's separators as '/', whole characters only: in code page 932 a backslash may be
-// the second byte of a character.
+// The platform's separator as '/', whole characters only: in code page 932 a backslash may be
+// the second byte of a character. (A backslash in a Linux name stays, and makes no sealable name.)
 std::string ToSealSeparators(std::string_view relative) {
     std::string name;
     for (std::size_t i = 0; i < relative.size(); ++i) {
@@ -49,7 +49,7 @@ std::string ToSealSeparators(std::string_view relative) {
             name += c;
             name += relative[++i];
         } else {
-            name += platform::IsPathSeparator(c) ? '/' : c;
+            name += c == platform::PathSeparator() ? '/' : c;
         }
     }
     return name;
