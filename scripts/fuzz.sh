@@ -11,7 +11,7 @@ root=$PWD
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [target...]}
 shift
 all_targets=(command_file_fuzz toolbar_layout_fuzz split_engine_fuzz settings_file_fuzz registry_store_fuzz
-             dialog_script_fuzz compiled_resources_fuzz)
+             dialog_script_fuzz compiled_resources_fuzz seal_file_fuzz)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

@@ -5,7 +5,7 @@ set -euo pipefail
 mode=${1:-test}
 export DEBIAN_FRONTEND=noninteractive
 
-need=(cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev libxxhash-dev mingw-w64 locales file)
+need=(cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev libxxhash-dev nettle-dev mingw-w64 locales file)
 if [ "$mode" = test ]; then
   need+=(wine wine64 wine32:i386 fonts-wine xvfb x11-utils imagemagick fonts-ipafont-gothic tmux clang libclang-rt-14-dev strace)
 fi

@@ -7,6 +7,7 @@
 #include "preview_command.h"
 #include "registry_entries.h"
 #include "run_lock.h"
+#include "seal_command.h"
 #include "silent_command.h"
 #include "platform/exit_code.h"
 #include "ui/common_dialogs.h"
@@ -31,6 +32,10 @@ bool CMoravelApp::InitInstance() {
     }
     if (command.mode == "preview") {
         exitCode = RunPreviewCommand(command);
+        return false;
+    }
+    if (command.mode == "seal") {
+        exitCode = moravel::RunSealCommand();
         return false;
     }
     if (command.mode == "silent") {

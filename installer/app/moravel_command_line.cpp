@@ -14,6 +14,7 @@ const std::vector<platform::ModeSpec>& MoravelModes() {
          {{"undo", SwitchValue::None, ""}, {"dir", SwitchValue::Text, "FOLDER"}, {"out", SwitchValue::Text, "FILE"}},
          "",
          false},
+        {"seal", {}, "", false},
         {"silent",
          {{"dir", SwitchValue::Text, "FOLDER"}, {"log", SwitchValue::Text, "FILE"}, {"wait", SwitchValue::Count, "SECONDS"}},
          "",

@@ -16,6 +16,7 @@ inline constexpr char kTextFinished[] = "終了しました";
 inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定ファイルを更新できませんでした";
 inline constexpr char kTextAnotherRun[] = "エラー： 他のMoravelが実行中です。終了してからやり直してください";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";
+inline constexpr char kTextDamagedPackage[] = "エラー： パッケージが壊れています";
 
 // The status line while the run works; a count follows where the step knows it.
 inline constexpr char kTextCopying[] = "コピー中…";

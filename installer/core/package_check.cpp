@@ -10,6 +10,7 @@
 
 #include "command_file.h"
 #include "package_check_parts.h"
+#include "package_seal.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
@@ -133,6 +134,18 @@ PackageCheckResult CheckPackage(const std::string& packageFolder) {
     check_detail::CommandFileNames names;
     check_detail::CheckCommandLines(lines, result.findings, names);
     check_detail::CheckPackageFolders(packageFolder, names, result.findings);
+    // A sealed package: every file that differs from the seal, is missing or is not listed.
+    const SealVerification seal = VerifyPackageSeal(packageFolder, ParseCommandFile(lines, kMainReader));
+    result.sealed = seal.sealed;
+    result.sealVerified = seal.verified;
+    for (const SealProblem& problem : seal.problems) {
+        CheckFinding finding;
+        const std::string quoted = check_detail::Quoted(SealProblemPlace(problem));
+        finding.place = quoted.substr(1, quoted.size() - 2);
+        finding.severity = FindingSeverity::Error;
+        finding.text = SealProblemText(problem);
+        result.findings.push_back(std::move(finding));
+    }
     // Command-file lines in line order (findings of one line in the order found), then the
     // folders' names in name order, whatever order the file system lists them in.
     const auto key = [](const CheckFinding& f) {
@@ -150,6 +163,12 @@ std::string FormatCheckReport(const PackageCheckResult& result) {
                                     : finding.place;
         report += finding.severity == FindingSeverity::Error ? ": error: " : ": warning: ";
         report += finding.text + "\n";
+    }
+    if (result.commandFileFound) {
+        report += std::string(kSealFileName) + ": note: " +
+                  (result.sealed ? "the package is sealed; " + std::to_string(result.sealVerified) + " files match the seal"
+                                 : std::string("the package is not sealed")) +
+                  "\n";
     }
     report += std::to_string(result.Count(FindingSeverity::Warning)) + " warnings, " +
               std::to_string(result.Count(FindingSeverity::Error)) + " errors\n";

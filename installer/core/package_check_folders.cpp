@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "package_check_parts.h"
+#include "package_tree.h"
+#include "platform/entry_kind.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "relative_path.h"
@@ -13,24 +15,6 @@ namespace {
 
 constexpr char kFilesFolder[] = "files";
 constexpr char kProtectedFolder[] = "NoUpdateFiles";
-
-struct TreeEntry {
-    std::string relative;  // below the walked folder, platform separators
-    std::string name;      // its last component
-    bool isDirectory = false;
-};
-
-// Every entry below `folder`, depth first. Links to folders are listed, not entered: a link may
-// lead back up the tree.
-void Walk(const std::string& folder, const std::string& relative, std::vector<TreeEntry>& entries) {
-    const char sep = platform::PathSeparator();
-    const std::string prefix = relative.empty() ? folder + sep : folder + sep + relative + sep;
-    for (const platform::FindEntry& entry : platform::FolderEntries(prefix)) {
-        const std::string name = relative.empty() ? entry.name : relative + sep + entry.name;
-        entries.push_back({name, entry.name, entry.isDirectory});
-        if (entry.isDirectory && !platform::IsLink(prefix + entry.name)) Walk(folder, name, entries);
-    }
-}
 
 std::string Join(const std::string& folder, const std::string& name) {
     return folder + platform::PathSeparator() + name;
@@ -57,6 +41,48 @@ bool NameHeld(const std::string& relative) {
 
 constexpr char kNameNotHeld[] = "the system's code page cannot hold this name, so the run cannot copy it";
 
+// A link or a special file where the package should hold files and folders; nothing for those.
+void CheckKind(const std::string& packageFolder, const std::string& path, const std::string& place,
+               platform::EntryKind kind, std::vector<CheckFinding>& findings) {
+    switch (kind) {
+        case platform::EntryKind::Link: {
+            const std::string destination = platform::LinkDestination(path);
+            const std::string shown = destination.empty() ? std::string() : " to " + Quoted(destination);
+            // What the copy makes of a link differs between the systems; where it leads does not.
+            platform::FileStamp reached;
+            if (!platform::GetFileStamp(path, reached)) {
+                findings.push_back(FolderFinding(place, FindingSeverity::Error, "a link" + shown + ", which leads nowhere"));
+            } else if (!platform::FolderStaysInside(packageFolder, path)) {
+                findings.push_back(
+                    FolderFinding(place, FindingSeverity::Error, "a link" + shown + ", which leads out of the package"));
+            } else {
+                findings.push_back(FolderFinding(place, FindingSeverity::Warning, "a link" + shown + ", inside the package"));
+            }
+            return;
+        }
+        case platform::EntryKind::Fifo:
+            findings.push_back(FolderFinding(place, FindingSeverity::Error,
+                                             "a FIFO (named pipe), not a file: the run cannot copy it"));
+            return;
+        case platform::EntryKind::Device:
+            findings.push_back(
+                FolderFinding(place, FindingSeverity::Error, "a device, not a file: the run cannot copy it"));
+            return;
+        case platform::EntryKind::Socket:
+            findings.push_back(
+                FolderFinding(place, FindingSeverity::Error, "a socket, not a file: the run cannot copy it"));
+            return;
+        case platform::EntryKind::Missing:  // listed by its folder, yet nothing answers to the name
+            findings.push_back(FolderFinding(place, FindingSeverity::Error,
+                                             "the folder lists this name, but the file layer cannot reach it: the run "
+                                             "cannot copy it"));
+            return;
+        case platform::EntryKind::File:
+        case platform::EntryKind::Folder:
+            return;
+    }
+}
+
 }  // namespace
 
 void CheckPackageFolders(const std::string& packageFolder, const CommandFileNames& names,
@@ -64,15 +90,24 @@ void CheckPackageFolders(const std::string& packageFolder, const CommandFileName
     const std::string files = Join(packageFolder, kFilesFolder);
     const std::string protectedFiles = Join(packageFolder, kProtectedFolder);
 
-    std::vector<TreeEntry> brought;
-    if (!platform::IsDirectory(files)) {
+    // The two folders themselves may be links too: told, and not entered.
+    std::vector<PackageEntry> brought;
+    const platform::EntryKind filesKind = platform::EntryKindOf(files);
+    if (filesKind == platform::EntryKind::Folder) {
+        brought = WalkPackageTree(files);
+    } else if (filesKind == platform::EntryKind::Link) {
+        CheckKind(packageFolder, files, kFilesFolder, filesKind, findings);
+    } else {
         findings.push_back(FolderFinding(kFilesFolder, FindingSeverity::Error,
                                          "the package has no files folder, so the run copies nothing"));
-    } else {
-        Walk(files, "", brought);
     }
-    std::vector<TreeEntry> protectedEntries;
-    if (platform::IsDirectory(protectedFiles)) Walk(protectedFiles, "", protectedEntries);
+    std::vector<PackageEntry> protectedEntries;
+    const platform::EntryKind protectedKind = platform::EntryKindOf(protectedFiles);
+    if (protectedKind == platform::EntryKind::Folder) {
+        protectedEntries = WalkPackageTree(protectedFiles);
+    } else if (protectedKind != platform::EntryKind::Missing) {  // the folder is optional
+        CheckKind(packageFolder, protectedFiles, kProtectedFolder, protectedKind, findings);
+    }
 
     // The command file's names, in line order.
     if (const NamedLine* checkFile = names.checkFile) {
@@ -101,17 +136,19 @@ void CheckPackageFolders(const std::string& packageFolder, const CommandFileName
     }
 
     // The folders' own names.
-    for (const TreeEntry& entry : brought) {
-        if (!NameHeld(entry.name)) {  // reported once, where the name stands
-            findings.push_back(
-                FolderFinding(Place(kFilesFolder, entry.relative), FindingSeverity::Error, kNameNotHeld));
-        }
-    }
-    for (const TreeEntry& entry : protectedEntries) {
-        const std::string place = Place(kProtectedFolder, entry.relative);
+    for (const PackageEntry& entry : brought) {
+        const std::string place = Place(kFilesFolder, entry.relative);
         if (!NameHeld(entry.name)) {  // reported once, where the name stands
             findings.push_back(FolderFinding(place, FindingSeverity::Error, kNameNotHeld));
-        } else if (!entry.isDirectory && platform::PathExists(Join(files, entry.relative))) {
+        }
+        CheckKind(packageFolder, Join(files, entry.relative), place, entry.kind, findings);
+    }
+    for (const PackageEntry& entry : protectedEntries) {
+        const std::string place = Place(kProtectedFolder, entry.relative);
+        CheckKind(packageFolder, Join(protectedFiles, entry.relative), place, entry.kind, findings);
+        if (!NameHeld(entry.name)) {  // reported once, where the name stands
+            findings.push_back(FolderFinding(place, FindingSeverity::Error, kNameNotHeld));
+        } else if (entry.kind != platform::EntryKind::Folder && platform::PathExists(Join(files, entry.relative))) {
             findings.push_back(FolderFinding(place, FindingSeverity::Error,
                                              "the files folder brings this name too: the copy overwrites the target's "
                                              "file before the protected files are installed"));

@@ -52,6 +52,10 @@ constexpr std::string_view kRootKeyNames[] = {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// What the registry reader puts the target folder for (its first occurrence, exact case); the
+// folder text it stands for already ends with a separator.
+constexpr std::string_view kTargetDirPlaceholder = "[TARGETDIR]";
+
 const char* ReaderName(Reader reader) {
     switch (reader) {
         case Reader::Main:
@@ -334,6 +338,7 @@ private:
             Error(i,
                   "the " + Str(role.row->keyword) + " block is cut short by the end of the file: nothing is written");
         }
+        if (role.taken == 4) CheckTargetDirSeparator(i + 4);
         if (role.taken < 1) return;
         const std::string& rootLine = lines_[i + 1];
         std::vector<std::string_view> named;
@@ -347,6 +352,18 @@ private:
             Warning(i + 1, Quoted(rootLine) + " names " + std::to_string(named.size()) + " root keys; " +
                                Str(named.front()) + " counts");
         }
+    }
+
+    // "[TARGETDIR]\bin": the folder text ends with a separator already, so the value gets two.
+    void CheckTargetDirSeparator(std::size_t i) {
+        const std::string& text = lines_[i];
+        const std::size_t at = platform::FindString(text, kTargetDirPlaceholder);
+        if (at == platform::npos) return;
+        const std::size_t after = at + kTargetDirPlaceholder.size();
+        if (after >= text.size() || (text[after] != '\\' && text[after] != '/')) return;
+        const std::string meant = text.substr(0, after) + text.substr(after + 1);
+        Warning(i, Quoted(text) + ": " + Str(kTargetDirPlaceholder) +
+                       " already ends with a separator, so the value gets a doubled one; write " + Quoted(meant));
     }
 
     void CollectNames(CommandFileNames& names) {

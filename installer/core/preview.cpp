@@ -2,6 +2,7 @@
 
 #include "command_file.h"
 #include "moravel_texts.h"
+#include "package_seal.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "registry_entries.h"
@@ -35,6 +36,9 @@ PreviewResult Preview(const PreviewRequest& request) {
     // Start would refuse this folder: so does the preview.
     if (!file.checkFile.empty() && !platform::PathExists(platform::WithTrailingSeparator(target) + file.checkFile)) {
         return Refusal(kExitRefused, kTextNoPreviousVersion);
+    }
+    if (const std::optional<std::string> damage = DamagedPackageRefusal(request.packageFolder, file)) {
+        return Refusal(kExitRefused, *damage);
     }
     return {kExitDone, FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
 }

@@ -8,6 +8,7 @@
 #include "failure_report.h"
 #include "journal_results.h"
 #include "moravel_texts.h"
+#include "package_seal.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -198,6 +199,10 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
         interaction.ShowMessage(
             std::string(kTextNoPreviousVersion) + "\n" + platform::AnsiToUtf8(folderText + file.checkFile),
             MessageKind::Error);
+        return false;
+    }
+    if (const std::optional<std::string> damage = DamagedPackageRefusal(packageFolder, file)) {
+        interaction.ShowMessage(*damage, MessageKind::Error);
         return false;
     }
     BeginRunJournal(journal, packageFolder, targetFolder);

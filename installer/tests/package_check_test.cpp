@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "package_fixture.h"
+#include "package_seal.h"
+#include "symbolic_link.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
 
@@ -108,6 +115,13 @@ const std::vector<CommandFileCase> kCommandFileCases = {
      Lines({":WIN32", ":REG_ENTRY", "hkey_current_user", "A", "N", "V", ":REG_ENTRY", "HKEY_USERS HKEY_CLASSES_ROOT",
             "A", "N", "V"}),
      {{"command.mrv:3", E, "names no root key"}, {"command.mrv:8", W, "HKEY_CLASSES_ROOT counts"}}},
+    // The folder text ends with a separator already; only the first, upper-case placeholder counts.
+    {"TargetDirFollowedByASeparator",
+     Lines({":WIN32", ":REG_ENTRY", "HKEY_CURRENT_USER", "A", "N", "[TARGETDIR]\\bin", ":REG_ENTRY",
+            "HKEY_CURRENT_USER", "A", "N", "lib;[TARGETDIR]/x;[TARGETDIR]\\y", ":REG_ENTRY", "HKEY_CURRENT_USER", "A",
+            "N", "[TARGETDIR]bin\\;[targetdir]\\x", ":REG_ENTRY", "HKEY_CURRENT_USER", "A", "N", "[TARGETDIR]"}),
+     {{"command.mrv:6", W, "a doubled one; write '[TARGETDIR]bin'"},
+      {"command.mrv:11", W, "a doubled one; write 'lib;[TARGETDIR]x;[TARGETDIR]\\y'"}}},
     {"NamesThatLeaveTheirFolder",
      Lines({":WIN32", ":CHECK_FILE", "\\App.exe", ":EMPTY_DIR_LIST_START", "..\\logs", "", ":EMPTY_DIR_LIST_END",
             ":DEL_START", "C:\\Windows\\win.ini", "bin\\..\\..\\x", "*.bak", ":DEL_END"}),
@@ -155,7 +169,7 @@ TEST(PackageCheck, CleanPackageReportsNothing) {
     WriteRelease(package);
     package.Write("command.mrv", ":WIN32\n:CHECK_FILE\nApp.exe\n");
     const PackageCheckResult result = CheckPackage(package.Path());
-    EXPECT_EQ(moravel::FormatCheckReport(result), "0 warnings, 0 errors\n");
+    EXPECT_EQ(moravel::FormatCheckReport(result), "package.sha256: note: the package is not sealed\n0 warnings, 0 errors\n");
 }
 
 TEST(PackageCheck, ReportListsFindingsInLineOrderThenTheFolders) {
@@ -204,6 +218,72 @@ TEST(PackageCheck, NamesTheCodePageCannotHold) {
                    {{"command.mrv:3", E, "'old\\xFE.dll'"},
                     {"files" + sep + "bad\\xFF.txt", E, "code page cannot hold"},
                     {"files" + sep + "data" + sep + "\\xC3(", E, "code page cannot hold"}});
+}
+
+// Links are told with where they lead, and never followed: NoUpdateFiles itself a link to a
+// folder full of files outside the package lists none of them.
+TEST(PackageCheck, LinksAreToldNotFollowed) {
+    ScratchFolder scratch;
+    scratch.Write("elsewhere/big/one.txt", "outside");
+    scratch.Write("elsewhere/big/deep/two.txt", "outside");
+    scratch.Write("pkg/command.mrv", ":WIN32\n");
+    scratch.Write("pkg/files/App.exe", "app");
+    const std::string sep(1, platform::PathSeparator());
+    std::string why;
+    const auto link = [&](const std::string& target, const std::string& name, bool folder) {
+        return test_links::MakeSymbolicLink(target, scratch.At(name), folder, why);
+    };
+    if (!link(scratch.At("elsewhere/big"), "pkg/NoUpdateFiles", true)) GTEST_SKIP() << "no symbolic links: " << why;
+    ASSERT_TRUE(link(scratch.At("elsewhere/big"), "pkg/files/out", true)) << why;
+    ASSERT_TRUE(link(scratch.At("pkg/files/App.exe"), "pkg/files/in.exe", false)) << why;
+    ASSERT_TRUE(link(scratch.At("pkg/files/gone.txt"), "pkg/files/dead.txt", false)) << why;
+    const PackageCheckResult result = CheckPackage(scratch.At("pkg"));
+    ExpectFindings(result, {{"NoUpdateFiles", E, "which leads out of the package"},
+                            {"files" + sep + "dead.txt", E, "which leads nowhere"},
+                            {"files" + sep + "in.exe", W, "inside the package"},
+                            {"files" + sep + "out", E, "which leads out of the package"}});
+    // Where it leads, as the system tells it.
+    ASSERT_FALSE(result.findings.empty());
+    EXPECT_NE(result.findings[0].text.find("big'"), std::string::npos) << result.findings[0].text;
+}
+
+// Linux: FIFOs, and a name the file layer cannot reach (it takes a backslash for a separator).
+#ifndef _WIN32
+TEST(PackageCheck, SpecialFilesAndUnreachableNamesAreErrors) {
+    ScratchFolder package;
+    WriteRelease(package);
+    package.Write("command.mrv", ":WIN32\n");
+    package.MakeFolder("NoUpdateFiles/conf");
+    ASSERT_EQ(mkfifo(package.At("files/bin/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(package.At("NoUpdateFiles/conf/pipe").c_str(), 0600), 0);
+    package.Write("files/back\\slash.txt", "x");
+    ExpectFindings(CheckPackage(package.Path()), {{"NoUpdateFiles/conf/pipe", E, "a FIFO (named pipe), not a file"},
+                                                  {"files/back\\slash.txt", E, "the file layer cannot reach it"},
+                                                  {"files/bin/pipe", E, "a FIFO (named pipe), not a file"}});
+}
+#endif
+
+// A sealed package: every difference from the seal is an error of its own, and the note says how
+// many files match.
+TEST(PackageCheck, SealedPackageListsEveryDifference) {
+    ScratchFolder package;
+    WriteRelease(package);
+    package.Write("command.mrv", ":WIN32\n");
+    ASSERT_EQ(moravel::SealPackage(package.Path()).exitCode, 0);
+    const PackageCheckResult clean = CheckPackage(package.Path());
+    EXPECT_EQ(moravel::FormatCheckReport(clean),
+              "package.sha256: note: the package is sealed; 3 files match the seal\n0 warnings, 0 errors\n");
+
+    package.Write("files/App.exe", "damaged");
+    std::filesystem::remove(package.At("files/bin/tool.dll"));
+    package.Write("files/bin/extra.dll", "extra");
+    const std::string sep(1, platform::PathSeparator());
+    const PackageCheckResult damaged = CheckPackage(package.Path());
+    ExpectFindings(damaged, {{"files" + sep + "App.exe", E, "its bytes differ from package.sha256"},
+                             {"files" + sep + "bin" + sep + "extra.dll", E, "package.sha256 does not list it"},
+                             {"files" + sep + "bin" + sep + "tool.dll", E, "lists it, and the package lacks it"}});
+    EXPECT_NE(moravel::FormatCheckReport(damaged).find("\npackage.sha256: note: the package is sealed; 1 files match"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 # run_check STATUS SWITCH: runs the program with the one argument SWITCH (see moravel_run).
 run_check() { moravel_run "${1:?run_check needs the expected exit code}" "" "${2:?run_check needs the switch}"; }
 
+# The check's line about the seal of a package without one.
+readonly NOT_SEALED="package.sha256: note: the package is not sealed"
+
 # The switches that start the check: the Windows form in any case, and on Linux the long form too.
 check_switches() {
     if [ "$wine_mode" = 1 ]; then printf '%s\n' /check /CHECK; else printf '%s\n' /check --check --Check; fi
@@ -21,7 +24,7 @@ case_package_check_clean() {
     local switch
     for switch in $(check_switches); do
         run_check 0 "$switch"
-        expect_transcript "0 warnings, 0 errors"
+        expect_transcript "$NOT_SEALED" "0 warnings, 0 errors"
     done
     expect_file pkg/files/logs/a.log "log"
     [ ! -e "$MORAVEL_REGISTRY_DIR" ] || fail "the check wrote to the registry store"
@@ -50,7 +53,7 @@ case_package_check_traps() {
         "command.mrv:16: warning: the :EMPTY_DIR_LIST_START block has no :EMPTY_DIR_LIST_END line; it runs to the end of the file" \
         "command.mrv:18: error: ':CHECK_FILE' is taken as a folder to empty in the :EMPTY_DIR_LIST_START block of line 16, not as :CHECK_FILE" \
         "NoUpdateFiles${s}app.exe: error: the files folder brings this name too: the copy overwrites the target's file before the protected files are installed" \
-        "1 warnings, 10 errors"
+        "$NOT_SEALED" "1 warnings, 10 errors"
 }
 
 # Without a command file the check refuses (as the dialog would), and says why.
@@ -58,4 +61,68 @@ case_package_check_no_command_file() {
     put pkg/files/app.exe "new app"
     run_check 3 /check
     expect_transcript "command.mrv: error: there is no command file in the package folder" "0 warnings, 1 errors"
+}
+
+# A package folder emptied for the next row of a table (the program itself stays).
+fresh_package() { (cd "$pkg" && find . -mindepth 1 -maxdepth 1 ! -name "$exe_name" -exec rm -rf {} +); }
+
+# What the check tells about the package, one row each: row_NAME builds the row's package and
+# sets `expected` to the check's whole output (exit code 4); it returns 1 where this system cannot
+# make the row's package.
+row_target_dir_separator() {
+    command_file ":WIN32" ":REG_ENTRY" "HKEY_CURRENT_USER" 'Software\MoravelTests\check' "Path" '[TARGETDIR]\bin'
+    put pkg/files/app.exe "app"
+    expected=("command.mrv:6: warning: '[TARGETDIR]\\bin': [TARGETDIR] already ends with a separator, so the value gets a doubled one; write '[TARGETDIR]bin'"
+        "$NOT_SEALED" "1 warnings, 0 errors")
+}
+# NoUpdateFiles a link to a folder outside that a walk would find a clash in, and a link to the
+# root in files: the check names the links and looks no further (it ends, and lists nothing of
+# what lies behind them). Wine shows links to folders as links, but a link to a file as the file.
+row_links() {
+    command_file ":WIN32"
+    put pkg/files/app.exe "app"
+    put outside/app.exe "outside"
+    put outside/deep/other.txt "outside"
+    ln -s "$work/outside" "$pkg/NoUpdateFiles"
+    ln -s / "$pkg/files/root"
+    if [ "$wine_mode" = 1 ]; then
+        expected=("NoUpdateFiles: error: a link to '$(native "$work/outside")', which leads out of the package"
+            "files\\root: error: a link to 'Z:\\', which leads out of the package"
+            "$NOT_SEALED" "0 warnings, 2 errors")
+        return 0
+    fi
+    ln -s app.exe "$pkg/files/alias.exe"
+    ln -s missing.txt "$pkg/files/dead.txt"
+    expected=("NoUpdateFiles: error: a link to '$work/outside', which leads out of the package"
+        "files/alias.exe: warning: a link to 'app.exe', inside the package"
+        "files/dead.txt: error: a link to 'missing.txt', which leads nowhere"
+        "files/root: error: a link to '/', which leads out of the package"
+        "$NOT_SEALED" "1 warnings, 3 errors")
+}
+# FIFOs: Wine lists them in their folder and answers for none.
+row_special_files() {
+    command_file ":WIN32"
+    put pkg/files/app.exe "app"
+    mkdir -p "$pkg/NoUpdateFiles/conf"
+    mkfifo "$pkg/files/pipe" "$pkg/NoUpdateFiles/conf/pipe"
+    if [ "$wine_mode" = 1 ]; then
+        local unreachable="the folder lists this name, but the file layer cannot reach it: the run cannot copy it"
+        expected=("NoUpdateFiles\\conf\\pipe: error: $unreachable" "files\\pipe: error: $unreachable"
+            "$NOT_SEALED" "0 warnings, 2 errors")
+        return 0
+    fi
+    expected=("NoUpdateFiles/conf/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
+        "files/pipe: error: a FIFO (named pipe), not a file: the run cannot copy it"
+        "$NOT_SEALED" "0 warnings, 2 errors")
+}
+case_package_check_tells() {
+    local row expected
+    for row in target_dir_separator links special_files; do
+        fresh_package
+        expected=()
+        "row_$row" || continue
+        echo "--- row $row"
+        run_check 4 /check
+        expect_transcript "${expected[@]}"
+    done
 }

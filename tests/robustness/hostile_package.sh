@@ -170,6 +170,43 @@ case_backslash_protected_name() {
     expect_absent target/fresh.ini  # installed, then put back with the failed copy
 }
 
+# A seal (package.sha256) built to hurt: names that leave the package, an enormous line, binary
+# noise. Its lines are refused as lines, nothing they name is read, and the run refuses the package
+# before anything changes; the check lists the lines and ends.
+case_hostile_seal() {
+    make_bait
+    command_file ":WIN32"
+    put pkg/files/app.exe "new app"
+    put target/app.exe "old app"
+    local digest
+    digest=$(sha256sum <"$work/keep.txt" | cut -c1-64)
+    {
+        printf '%s  ../keep.txt\n' "$digest"
+        printf '%s  files/../../keep.txt\n' "$digest"
+        printf '\\%s  files\\\\..\\\\..\\\\keep.txt\n' "$digest"
+        printf '%s  %s\n' "$digest" "$outside/keep.txt"
+        head -c 4194304 /dev/zero | tr '\0' 'f'
+        printf '\n'
+        LC_ALL=C awk 'BEGIN { srand(24); for (i = 0; i < 100000; i++) printf "%c", int(rand() * 256) }'
+    } >"$pkg/package.sha256"
+    outside_sums >"$work/before.sum"
+    run_moravel 1 <<EOS
+click 1001
+folder $(native "$target")
+click 1
+click 2
+EOS
+    expect_line "$(error_box "エラー： パッケージが壊れています" "package.sha256:1: not a line of sha256sum's format naming a file of the package")"
+    expect_file target/app.exe "old app"
+    expect_bait_untouched
+    moravel_run 4 "" --check
+    local line
+    for line in 1 2 3 4 5; do
+        expect_line "package.sha256:$line: error: not a line of sha256sum's format naming a file of the package"
+    done
+    expect_line "files/app.exe: error: package.sha256 does not list it"
+}
+
 name=${1:?case name}
 declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
 "case_$name"

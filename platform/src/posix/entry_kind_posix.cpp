@@ -1,0 +1,34 @@
+// What a name is on Linux: lstat, so that a link is seen as a link.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/entry_kind.h"
+#include "platform/path.h"
+
+namespace platform {
+
+EntryKind EntryKindOf(const std::string& path) {
+    struct stat info;
+    if (lstat(NativePath(path).c_str(), &info) != 0) return EntryKind::Missing;
+    if (S_ISREG(info.st_mode)) return EntryKind::File;
+    if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+    if (S_ISLNK(info.st_mode)) return EntryKind::Link;
+    if (S_ISFIFO(info.st_mode)) return EntryKind::Fifo;
+    if (S_ISSOCK(info.st_mode)) return EntryKind::Socket;
+    return EntryKind::Device;
+}
+
+std::string LinkDestination(const std::string& path) {
+    const std::string native = NativePath(path);
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = readlink(native.c_str(), buffer.data(), buffer.size());
+        if (length < 0) return std::string();
+        if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace platform
