@@ -2,9 +2,11 @@
 
 #include "command_file.h"
 #include "moravel_texts.h"
+#include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "registry_entries.h"
+#include "saved_generation.h"
 #include "upgrade_plan.h"
 #include "upgrade_run.h"
 
@@ -36,7 +38,10 @@ PreviewResult Preview(const PreviewRequest& request) {
     if (!file.checkFile.empty() && !platform::PathExists(platform::WithTrailingSeparator(target) + file.checkFile)) {
         return Refusal(kExitRefused, kTextNoPreviousVersion);
     }
-    return {kExitDone, FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
+    // The next start first puts back a killed run: the preview says so before the plan.
+    const std::optional<std::string> waiting = PendingRecoveryTarget();
+    const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";
+    return {kExitDone, recover + FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
 }
 
 }  // namespace moravel

@@ -1,0 +1,50 @@
+#include "saving_paths.h"
+
+#include "platform/file_metadata.h"
+#include "platform/file_system.h"
+#include "platform/folder_tree.h"
+#include "saving_records.h"
+
+namespace moravel::saving {
+
+bool ParentStaysInside(const std::string& targetFolder, const std::string& relative) {
+    const std::string parent = ParentOf(relative);
+    if (parent.empty()) return true;
+    const std::string folder = Join(targetFolder, parent);
+    return platform::IsDirectory(folder) ? platform::FolderStaysInside(targetFolder, folder)
+                                         : platform::StaysInside(targetFolder, folder);
+}
+
+// The state of each file the run wrote, as undo will compare it.
+WrittenStamp StampOf(const std::string& targetFolder, const std::string& name) {
+    WrittenStamp stamp{name};
+    platform::FileMetadata metadata;
+    const std::string path = Join(targetFolder, name);
+    if (!platform::GetFileMetadata(path, metadata)) return stamp;
+    stamp.present = true;
+    platform::FileStamp file;
+    if (metadata.kind != platform::FileKind::kLink && platform::GetFileStamp(path, file)) {
+        stamp.size = file.size;
+        stamp.modified = file.modified;
+    }
+    return stamp;
+}
+
+bool SaveCopy(const std::string& from, const std::string& to, std::string* notKept) {
+    const std::string partial = to + ".part";
+    if (platform::CopyKeepingMetadata(from, partial, notKept) && platform::ReplaceFile(partial, to)) return true;
+    platform::RemoveTree(partial);
+    return false;
+}
+
+bool SaveAside(const std::string& from, const std::string& to, std::string* notKept) {
+    if (notKept != nullptr) notKept->clear();
+    if (platform::ReplaceFile(from, to)) return true;
+    platform::FileMetadata metadata;
+    if (!platform::GetFileMetadata(from, metadata) || !SaveCopy(from, to, notKept)) return false;
+    if (metadata.linkCount > 1 && notKept != nullptr) *notKept = notKept->empty() ? "hard links" : "hard links, " + *notKept;
+    platform::RemoveTree(from);
+    return !platform::GetFileMetadata(from, metadata);
+}
+
+}  // namespace moravel::saving
