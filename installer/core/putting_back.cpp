@@ -169,7 +169,7 @@ std::optional<std::string> RecoverInterruptedRun(std::vector<std::string>& resto
     const auto say = [&](const std::string& text) {
         if (problem != nullptr) *problem = text;
     };
-    saving::PendingNote note;
+    PendingNote note;
     std::string why;
     if (!saving::ReadPendingNote(note, why)) {
         if (why.empty()) return std::nullopt;
@@ -208,7 +208,7 @@ std::optional<std::string> RecoverInterruptedRun(std::vector<std::string>& resto
 }
 
 std::optional<std::string> PendingRecoveryTarget() {
-    saving::PendingNote note;
+    PendingNote note;
     std::string why;
     if (!saving::ReadPendingNote(note, why)) return std::nullopt;
     SavedGeneration generation;

@@ -9,6 +9,7 @@
 #include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/random_token.h"
+#include "platform/state_folder.h"
 #include "platform/registry.h"
 #include "registry_entries.h"
 #include "saving_paths.h"
@@ -174,7 +175,7 @@ bool BeginSaving(SavedGeneration& generation) {
     const std::string& target = generation.target;
     const std::string folder = SavedGenerationFolder(target);
     if (folder.empty()) return false;
-    saving::PendingNote waiting;
+    PendingNote waiting;
     std::string why;
     // A killed run that could not be put back yet keeps its note: no other run may take its place.
     if (saving::ReadPendingNote(waiting, why)) return false;

@@ -18,6 +18,8 @@ namespace {
 
 using namespace moravel;
 
+platform::RegistryValue String(const std::string& text) { return {1, text + '\0'}; }
+
 class SavedGenerationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,8 +55,8 @@ TEST_F(SavedGenerationTest, ReadBackAndRestoredAsBeforeTheRun) {
     generation.target = scratch.At("target");
     generation.moved = {"app.exe"};
     generation.created = {"new.dll"};
-    generation.registry = {{"HKEY_CURRENT_USER", keyPath, "Path", std::string("before the run")},
-                           {"HKEY_CURRENT_USER", keyPath, "Path", std::string("first write\tof the run")},
+    generation.registry = {{"HKEY_CURRENT_USER", keyPath, "Path", String("before the run")},
+                           {"HKEY_CURRENT_USER", keyPath, "Path", String("first write\tof the run")},
                            {"HKEY_CURRENT_USER", keyPath, "Fresh", std::nullopt}};
     ASSERT_TRUE(BeginSaving(generation));
     EXPECT_FALSE(scratch.Exists("target/app.exe"));  // moved aside, not copied
@@ -104,8 +106,8 @@ TEST_F(SavedGenerationTest, KeysTheRunCreatedAreRemovedWhenEmpty) {
                         action(PlanActionKind::Registry, keyPath + "\\made\\DEEPER", "B"),  // the same key
                         action(PlanActionKind::Registry, keyPath, "Path"),
                         action(PlanActionKind::Remember, keyPath + "\\Kept", "DIR")};
-        plan.actions[2].oldValue = "before the run";
-        const SavedGeneration generation = PlanSaving(plan);
+        plan.actions[2].oldValue = String("before the run");
+        SavedGeneration generation = PlanSaving(plan);
         ASSERT_EQ(generation.createdKeys.size(), 3u);
         EXPECT_EQ(generation.createdKeys[0].key, keyPath + "\\Made");
         EXPECT_EQ(generation.createdKeys[1].key, keyPath + "\\Made\\Deeper");
