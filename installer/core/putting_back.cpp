@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_tree.h"
 #include "platform/path.h"
+#include "platform/private_path.h"
 #include "platform/registry.h"
 #include "registry_entries.h"
 #include "saved_generation.h"
@@ -197,13 +198,26 @@ std::optional<std::string> RecoverInterruptedRun(std::vector<std::string>& resto
         say("the killed run of " + platform::AnsiToUtf8(note.target) + " is not put back: " + why);
         return std::nullopt;
     }
-    // The run was killed before its state was in place: the target is as it was; the generation
-    // it set aside comes back.
-    if (generation.token != note.previousToken || generation.token.empty()) {
-        saving::LeaveGeneration(note.target, note.previousToken, false);
-    } else {
-        saving::RemovePendingNote();
+    if (!generation.token.empty()) {
+        // Killed before it set the finished generation aside: that one is still in place.
+        if (generation.token == note.previousToken) {
+            saving::RemovePendingNote();
+            return std::nullopt;
+        }
+        saving::SetPendingNoteAside();
+        say("the note of a killed run names " + platform::AnsiToUtf8(note.target) +
+            ", whose saved state that run did not write: nothing was put back");
+        return std::nullopt;
     }
+    // Killed before its state was in place: the target is as it was; a generation folder the run
+    // began goes, the one it set aside comes back.
+    if (platform::IsDirectory(folder) && !platform::OnlyThisUserMayChange(folder)) {
+        saving::SetPendingNoteAside();
+        say("the killed run of " + platform::AnsiToUtf8(note.target) + " is not put back: another user owns " +
+            platform::AnsiToUtf8(folder));
+        return std::nullopt;
+    }
+    saving::LeaveGeneration(note.target, note.previousToken, false);
     return std::nullopt;
 }
 

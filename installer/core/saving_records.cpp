@@ -180,7 +180,13 @@ bool TrustedGeneration(const SavedGeneration& generation) {
 bool FlushTargetAndGeneration(const std::string& targetFolder) {
     const bool target = platform::FlushFileSystemOf(targetFolder);
     const std::string folder = SavedGenerationFolder(targetFolder);
-    return (!platform::IsDirectory(folder) || platform::FlushFileSystemOf(folder)) && target;
+    platform::FileIdentity targetIdentity, folderIdentity;
+    // One flush when both lie on one volume.
+    if (!platform::GetFileIdentity(folder, folderIdentity) ||
+        (platform::GetFileIdentity(targetFolder, targetIdentity) && targetIdentity.volume == folderIdentity.volume)) {
+        return target;
+    }
+    return platform::FlushFileSystemOf(folder) && target;
 }
 
 }  // namespace moravel::saving

@@ -52,6 +52,7 @@ put_outside_files() {
 }
 outside_state() {
     full_snapshot "$work/other"
+    full_snapshot "$work/other.moravel-saved"
     sha1sum "$work/victim.txt"
     registry_snapshot "Software\\MoravelTests"
 }
@@ -183,14 +184,13 @@ case_pending_note_elsewhere() {
         run_moravel 1 <<<""
         diff -u "$work/outside-before" <(outside_state) || fail "$note: something outside the target changed"
         expect_file other/keep.txt "other's"
-        [ -e "$notes/pending-run" ] && fail "$note: the note is still there to be acted on"
+        if [ -e "$notes/pending-run" ]; then fail "$note: the note is still there to be acted on"; fi
     done
 }
 
 # undo_exactness_fixture: a target with what an exact undo must keep: a hard-linked replaced file,
-# a set-id file of another owner, a user's 0640 file, a link replaced by a file, a folder link
-# leading out with a package file below it, a file the run brings and deletes, and typed
-# registry values.
+# a set-id file of another owner, a user's 0640 file, a link replaced by a file, a file the run
+# brings and deletes, and typed registry values.
 undo_exactness_fixture() {
     local outside=$1
     seed_typed_values
@@ -200,7 +200,6 @@ undo_exactness_fixture() {
     put pkg/files/conf.ini "new conf"
     put pkg/files/bin/helper "new helper"
     put pkg/files/lib.so "new lib"
-    put pkg/files/plug/old.dll "new plug"
     put target/conf.ini "the user's conf"
     chmod 640 "$target/conf.ini"
     put target/bin/helper "old helper"
@@ -208,9 +207,6 @@ undo_exactness_fixture() {
     chmod 4755 "$target/bin/helper"
     put target/lib.so.1 "old lib"
     ln -s lib.so.1 "$target/lib.so"
-    mkdir -p "$outside/elsewhere"
-    printf 'outside plug' >"$outside/elsewhere/old.dll"
-    ln -s "$outside/elsewhere" "$target/plug"
     ln "$target/app.exe" "$outside/app-link"
     touch -d '2001-02-03 04:05:06' "$target" "$target/bin"
 }
@@ -222,12 +218,10 @@ undo_exactly() {
     full_snapshot "$target" >"$work/before"
     full_snapshot "$outside" >"$work/outside-before"
     registry_snapshot "$reg_key" >"$work/registry-before"
-    pick_target_and_start 4  # the deletion list's link leads out: that failure does not roll back
+    pick_target_and_start 0
     expect_file target/app.exe "new app"
     expect_absent target/brought.log
-    [ -e "$generation/files/brought.log" ] && fail "the brought-and-deleted file was saved"
-    [ -e "$generation/files/plug/old.dll" ] && fail "the file behind the folder link was saved"
-    expect_file target/plug/old.dll "outside plug"
+    if [ -e "$generation/files/brought.log" ]; then fail "the brought-and-deleted file was saved"; fi
     run_undo 0
     if [ -n "$note" ]; then expect_line "$note"; fi
     if [ -z "$note" ]; then
@@ -260,6 +254,23 @@ case_undo_exact_other_volume() {
     rmdir "$target"
     ln -s "$OTHER_VOLUME/target" "$target"
     undo_exactly "$OTHER_VOLUME/outside" "note app.exe: hard links not kept"
+}
+
+# A folder link in the target that leads out, and a package file below it: the file outside is
+# never moved into the generation nor removed, and undo gives the link back as a link.
+case_saving_through_folder_link() {
+    rollback_command_file
+    rollback_package
+    put pkg/files/plug/old.dll "new plug"
+    put elsewhere/old.dll "outside plug"
+    ln -s "$work/elsewhere" "$target/plug"
+    full_snapshot "$target" >"$work/before"
+    full_snapshot "$work/elsewhere" >"$work/outside-before"
+    pick_target_and_start 0
+    if [ -e "$generation/files/plug/old.dll" ]; then fail "the file behind the folder link was saved"; fi
+    run_undo 0
+    diff -u "$work/outside-before" <(full_snapshot "$work/elsewhere") || fail "the folder outside is not as it was"
+    diff -u "$work/before" <(full_snapshot "$target") || fail "the target is not as it was"
 }
 
 # After the upgrade the user edits a file it replaced and adds one to a folder it created: undo
@@ -298,7 +309,7 @@ case_killed_generation_swap() {
         "before:rename:1:.moravel-saved/state.txt" "after:rename:1:.moravel-saved/state.txt" \
         "after:rename:1:.moravel-saved/files/" "after:rename:2:.moravel-saved/state.txt" "after:rename:1:/undo-points"; do
         echo "=== second upgrade killed at $point"
-        rm -rf "$target" "$generation" "$generation.previous" "$(state_folder)"
+        rm -rf "$target" "$generation" "$generation.previous" "$(state_folder)" "$MORAVEL_REGISTRY_DIR"
         mkdir -p "$target"
         rollback_command_file
         rollback_package
@@ -306,7 +317,7 @@ case_killed_generation_swap() {
         pick_target_and_start 0
         tree_state "$target" >"$work/after-first"
         put pkg/files/app.exe "newer app"
-        killed_start "$point" 137
+        killed_start "$point" 137 script <<<"click 1"  # the folder the first one remembered
         case $point in
             *:2:*state.txt | *undo-points) expected=$work/after-first ;;
             *) expected=$work/before-first ;;
@@ -326,11 +337,12 @@ case_done_is_on_disk() {
     command -v strace >/dev/null || skip "no strace"
     rollback_command_file
     rollback_package
-    printf '#!/bin/bash\nexec strace -f -o %q -e trace=syncfs,fsync,fdatasync,rename,renameat,renameat2 "$@"\n' \
-        "$work/trace.log" >"$work/traced.sh"
+    # The leak check cannot run under a tracer.
+    printf '#!/bin/bash\nexport ASAN_OPTIONS=%q\nexec strace -f -o %q -e trace=syncfs,fsync,fdatasync,rename,renameat,renameat2 "$@"\n' \
+        "${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$work/trace.log" >"$work/traced.sh"
     chmod +x "$work/traced.sh"
     RUN_PREFIX=$work/traced.sh pick_target_and_start 0
-    grep -q 'syncfs' "$work/trace.log" || skip "strace saw no call (no tracing here)"
+    grep -q 'rename' "$work/trace.log" || skip "strace saw no call (no tracing here)"
     # The last rename of state.txt is the one that says "done"; a syncfs comes after the last
     # rename into the target and before it.
     awk -v target="$target/" '
