@@ -137,4 +137,73 @@ TEST_F(SavedGenerationTest, KeysTheRunCreatedAreRemovedWhenEmpty) {
     }
 }
 
+// A finished run that is undone; a second run that is put back leaves the first one's generation
+// to undo; a run that changes nothing keeps the earlier undo point.
+TEST_F(SavedGenerationTest, TheLastFinishedRunIsWhatUndoFinds) {
+    scratch.Write("target/app.exe", "release 1");
+    const std::string target = scratch.At("target");
+    const auto upgrade = [&](const std::string& release) {
+        SavedGeneration generation;
+        generation.target = target;
+        generation.moved = {"app.exe"};
+        EXPECT_TRUE(BeginSaving(generation));
+        scratch.Write("target/app.exe", release);
+        return generation;
+    };
+    upgrade("release 2");
+    ASSERT_TRUE(MarkDone(target));
+    // The second run fails and is put back: the first one's generation is there again.
+    const SavedGeneration second = upgrade("release 3");
+    std::vector<std::string> restored;
+    ASSERT_TRUE(RestoreGeneration(second, restored));
+    EXPECT_EQ(scratch.Read("target/app.exe"), "release 2");
+    // A run with nothing to save leaves it in place too.
+    SavedGeneration nothing;
+    nothing.target = target;
+    ASSERT_TRUE(BeginSaving(nothing));
+    ASSERT_TRUE(MarkDone(target));
+    SavedGeneration first;
+    std::string refusal;
+    ASSERT_TRUE(ReadGeneration(target, first, &refusal)) << refusal;
+    EXPECT_TRUE(first.done);
+    EXPECT_TRUE(UndoObstacles(first).empty());
+    ASSERT_TRUE(RestoreGeneration(first, restored));
+    EXPECT_EQ(scratch.Read("target/app.exe"), "release 1");
+    EXPECT_FALSE(ReadGeneration(target, first, &refusal));
+    EXPECT_EQ(refusal, "");  // nothing left to undo
+}
+
+// A state file that is well formed but was not written by this program's run (its token is not
+// the one the user's state folder keeps), and one naming another folder, are refused; so is an
+// undo of a file changed since the upgrade, before anything changes.
+TEST_F(SavedGenerationTest, StatesThisProgramDidNotWriteAreRefused) {
+    scratch.Write("target/app.exe", "old");
+    const std::string target = scratch.At("target");
+    SavedGeneration generation;
+    generation.target = target;
+    generation.moved = {"app.exe"};
+    generation.created = {"new.dll"};
+    ASSERT_TRUE(BeginSaving(generation));
+    scratch.Write("target/app.exe", "new");
+    scratch.Write("target/new.dll", "new dll");
+    ASSERT_TRUE(MarkDone(target));
+    const std::string state = scratch.At("target.moravel-saved/state.txt");
+    const std::string genuine = scratch.Read("target.moravel-saved/state.txt");
+
+    SavedGeneration read;
+    std::string refusal;
+    scratch.Write("target.moravel-saved/state.txt",
+                  std::string(genuine).replace(genuine.find("token ") + 6, 32, std::string(32, 'b')));
+    EXPECT_FALSE(ReadGeneration(target, read, &refusal));
+    EXPECT_NE(refusal, "");
+    EXPECT_FALSE(ReadGeneration(scratch.At("elsewhere"), read, &refusal));
+    scratch.Write("target.moravel-saved/state.txt", genuine);
+    ASSERT_TRUE(ReadGeneration(target, read, &refusal)) << refusal;
+
+    scratch.Write("target/app.exe", "edited by the user");
+    const std::vector<std::string> obstacles = UndoObstacles(read);
+    ASSERT_EQ(obstacles.size(), 1u);
+    EXPECT_EQ(obstacles[0], "app.exe: changed since the upgrade");
+}
+
 }  // namespace
