@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's packages; skips what is present.
-# Usage: scripts/setup.sh [build|test]   (build: native + cross toolchain; test: also Wine, Xvfb, tmux, clang)
+# Usage: scripts/setup.sh [build|test]   (build: native + cross toolchain; test: also Wine, Xvfb, tmux, clang, strace)
 set -euo pipefail
 mode=${1:-test}
 export DEBIAN_FRONTEND=noninteractive
 
 need=(cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev libxxhash-dev mingw-w64 locales file)
 if [ "$mode" = test ]; then
-  need+=(wine wine64 wine32:i386 fonts-wine xvfb x11-utils imagemagick fonts-ipafont-gothic tmux clang libclang-rt-14-dev)
+  need+=(wine wine64 wine32:i386 fonts-wine xvfb x11-utils imagemagick fonts-ipafont-gothic tmux clang libclang-rt-14-dev strace)
 fi
 
 missing=()

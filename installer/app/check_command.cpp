@@ -3,6 +3,7 @@
 #include "module_folder.h"
 #include "package_check.h"
 #include "platform/console.h"
+#include "platform/exit_code.h"
 #include "ui/app.h"
 
 namespace moravel {
@@ -10,8 +11,8 @@ namespace moravel {
 int RunCheckCommand() {
     const PackageCheckResult result = CheckPackage(ModuleFolder());
     platform::WriteConsoleText(FormatCheckReport(result));
-    if (!result.commandFileFound) return ui::kExitRefused;
-    return result.findings.empty() ? ui::kExitDone : ui::kExitFailed;
+    if (!result.commandFileFound) return platform::kExitRefused;
+    return result.findings.empty() ? platform::kExitDone : platform::kExitFailed;
 }
 
 }  // namespace moravel

@@ -8,6 +8,7 @@
 #include "registry_entries.h"
 #include "run_lock.h"
 #include "silent_command.h"
+#include "platform/exit_code.h"
 #include "ui/common_dialogs.h"
 #include "ui/command_line_answer.h"
 #include "undo_command.h"
@@ -43,14 +44,14 @@ bool CMoravelApp::InitInstance() {
     // Before the dialog opens the package: its recovery and empty-folder block act only under the lock.
     if (!TakeRunLock()) {
         ui::ShowMessage(moravel::kTextAnotherRun, ui::MessageIcon::Error);
-        exitCode = ui::kExitBusy;
+        exitCode = platform::kExitBusy;
         return false;
     }
     CMoravelDlg dialog;
     dialog.journalPath = command.Value("log").value_or("");
     mainWindow = &dialog;
     // A dialog that cannot be shown at all has changed nothing.
-    exitCode = dialog.DoModal() == -1 ? ui::kExitRefused : dialog.exitCode;
+    exitCode = dialog.DoModal() == -1 ? platform::kExitRefused : dialog.exitCode;
     mainWindow = nullptr;
     return false;  // no message loop of our own: the program ends with the dialog
 }

@@ -4,6 +4,7 @@
 #include "module_folder.h"
 #include "moravel_texts.h"
 #include "platform/encoding.h"
+#include "platform/exit_code.h"
 #include "platform/file_system.h"
 #include "registry_entries.h"
 #include "resource.h"
@@ -61,7 +62,7 @@ bool CMoravelDlg::OnInitDialog() {
     switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
     case moravel::PackageOpening::OperatingSystemIs32Bit:
-        exitCode = ui::kExitRefused;
+        exitCode = platform::kExitRefused;
         EndDialog(ui::IDOK);
         return true;
     case moravel::PackageOpening::ReadyWith32BitNotice:

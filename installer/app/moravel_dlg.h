@@ -6,6 +6,7 @@
 
 #include "command_file.h"
 #include "journal.h"
+#include "platform/exit_code.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
 #include "upgrade_interaction.h"
@@ -17,8 +18,8 @@ public:
     bool folderRemembered = false;  // targetFolder came from the registry: browse disabled, Escape picks
     std::string targetFolder;       // active code page; a trailing separator is neither guaranteed nor excluded
     std::string noticeText;         // static control 1002, active code page
-    // The exit code (ui::ExitCode) as the dialog ended: Cancel and Escape leave it cancelled.
-    int exitCode = ui::kExitCancelled;
+    // The exit code (platform::ExitCode) as the dialog ended: Cancel and Escape leave it cancelled.
+    int exitCode = platform::kExitCancelled;
     std::string journalPath;  // "/log=FILE"; empty: the default journal folder
 
     void RefreshFolderDisplay();

@@ -5,6 +5,7 @@
 
 #include "module_folder.h"
 #include "platform/console.h"
+#include "platform/exit_code.h"
 #include "platform/file_system.h"
 #include "preview.h"
 #include "undo.h"
@@ -24,7 +25,7 @@ int RunPreviewCommand(const platform::CommandLineChoice& command) {
     const moravel::PreviewResult result =
         undo ? ToPreview(moravel::Undo({moravel::ModuleFolder(), target, true}))
              : moravel::Preview({moravel::ModuleFolder(), target, platform::IsOperatingSystem64Bit()});
-    if (!outFile || result.exitCode != moravel::kExitDone) {
+    if (!outFile || result.exitCode != platform::kExitDone) {
         platform::WriteConsoleText(result.text);
         return result.exitCode;
     }
@@ -34,7 +35,7 @@ int RunPreviewCommand(const platform::CommandLineChoice& command) {
     out.close();
     if (!out) {
         platform::WriteConsoleText("cannot write the preview to " + *outFile + "\n");
-        return moravel::kExitBadUsage;
+        return platform::kExitBadUsage;
     }
     return result.exitCode;
 }

@@ -13,7 +13,9 @@
 #include "platform/command_line_modes.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
+#include "platform/exit_code.h"
 #include "platform/file_system.h"
+#include "platform/folder_tree.h"
 #include "registry_entries.h"
 #include "run_lock.h"
 #include "upgrade_run.h"
@@ -50,14 +52,14 @@ int Refuse(moravel::Journal& journal, std::string_view outcome, int exitCode) {
 int RefuseBusy(const std::string& logFile) {
     ConsoleInteraction console;
     std::string path;
-    if (const std::string folder = moravel::DefaultJournalFolder(); logFile.empty() && moravel::CreateFolderPath(folder)) {
+    if (const std::string folder = moravel::DefaultJournalFolder(); logFile.empty() && platform::CreateFolderPath(folder)) {
         path = moravel::NewJournalPath(folder, std::time(nullptr), "-busy");
     }
     moravel::Journal journal(path);
     if (!path.empty()) journal.Begin(moravel::ModuleFolder());
     moravel::JournalingInteraction interaction(console, journal.Begun() ? &journal : nullptr);
     interaction.ShowMessage(moravel::kTextAnotherRun, moravel::MessageKind::Error);
-    return Refuse(journal, "busy", moravel::kExitBusy);
+    return Refuse(journal, "busy", platform::kExitBusy);
 }
 
 int RunSilently(const SilentRequest& request) {
@@ -81,7 +83,7 @@ int RunSilently(const SilentRequest& request) {
     moravel::WriteRecovery(journal, recovery);
     switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
-    case moravel::PackageOpening::OperatingSystemIs32Bit: return Refuse(journal, "refused", moravel::kExitRefused);
+    case moravel::PackageOpening::OperatingSystemIs32Bit: return Refuse(journal, "refused", platform::kExitRefused);
     case moravel::PackageOpening::ReadyWith32BitNotice:
         interaction.ShowMessage(moravel::kTextPackageIs32Bit, moravel::MessageKind::Information);
         break;
@@ -95,13 +97,13 @@ int RunSilently(const SilentRequest& request) {
     if (targetFolder.empty()) {
         platform::WriteConsoleText("no target folder: give " + platform::SwitchSpelling("dir") + "=FOLDER\n");
         journal.Line("no target folder");
-        return Refuse(journal, "no target", moravel::kExitBadUsage);
+        return Refuse(journal, "no target", platform::kExitBadUsage);
     }
-    int exitCode = moravel::kExitFailed;
+    int exitCode = platform::kExitFailed;
     // StartUpgrade records the run (and its refusals) in the journal begun above.
     if (!moravel::StartUpgrade(packageFolder, file, targetFolder, failuresAtStart, console, exitCode, &journal)) {
         journal.Target(targetFolder);
-        return Refuse(journal, "refused", moravel::kExitRefused);
+        return Refuse(journal, "refused", platform::kExitRefused);
     }
     return exitCode;
 }

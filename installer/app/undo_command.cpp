@@ -5,6 +5,7 @@
 #include "module_folder.h"
 #include "moravel_texts.h"
 #include "platform/console.h"
+#include "platform/exit_code.h"
 #include "run_lock.h"
 #include "saving_journal.h"
 #include "undo.h"
@@ -13,7 +14,7 @@
 int RunUndoCommand(const platform::CommandLineChoice& command) {
     if (!TakeRunLock()) {
         platform::WriteConsoleText("error: " + std::string(moravel::kTextAnotherRun) + "\n");
-        return moravel::kExitBusy;
+        return platform::kExitBusy;
     }
     const std::string packageFolder = moravel::ModuleFolder();
     const moravel::UndoResult result = moravel::Undo({packageFolder, command.Value("dir"), false});

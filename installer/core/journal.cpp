@@ -4,6 +4,7 @@
 
 #include "journal_place.h"
 #include "platform/encoding.h"
+#include "platform/folder_tree.h"
 #include "platform/path.h"
 
 namespace moravel {
@@ -26,7 +27,7 @@ bool Journal::Begin(const std::string& packageFolder) {
     const std::time_t start = std::time(nullptr);
     if (path_.empty()) {
         const std::string folder = DefaultJournalFolder();
-        if (!folder.empty() && CreateFolderPath(folder)) path_ = NewJournalPath(folder, start);
+        if (!folder.empty() && platform::CreateFolderPath(folder)) path_ = NewJournalPath(folder, start);
     }
     // Binary: the lines end in LF on every system, as the text is written.
     file_ = path_.empty() ? nullptr : std::fopen(path_.c_str(), "wb");

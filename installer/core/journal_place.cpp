@@ -23,17 +23,6 @@ std::string DefaultJournalFolder() {
     return platform::WithTrailingSeparator(state) + "logs";
 }
 
-bool CreateFolderPath(const std::string& folder) {
-    if (folder.empty() || platform::IsDirectory(folder)) return !folder.empty();
-    const std::size_t separator = platform::LastSeparatorPosition(folder);
-    if (separator != std::string::npos && separator > 0) {
-        const std::string parent = folder.substr(0, separator);
-        // "C:" is a drive, not a folder to create.
-        if (!(parent.size() == 2 && parent[1] == ':') && !CreateFolderPath(parent)) return false;
-    }
-    return platform::CreateFolder(folder);
-}
-
 std::string NewJournalPath(const std::string& folder, std::time_t start, std::string_view tag) {
     const std::string stem = platform::WithTrailingSeparator(folder) + Format(start, "%Y%m%d-%H%M%S") + std::string(tag);
     std::string path = stem + ".log";

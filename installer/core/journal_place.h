@@ -10,9 +10,6 @@ namespace moravel {
 // The default journal folder; empty when the system names no state folder.
 std::string DefaultJournalFolder();
 
-// Creates `folder` with every missing level above it; true when it exists afterwards.
-bool CreateFolderPath(const std::string& folder);
-
 // A name in `folder` for a run that started at `start` (UTC): "YYYYMMDD-HHMMSS.log", or with
 // "-2", "-3"... before ".log" when a journal of that name exists already. A `tag` goes after the
 // time ("YYYYMMDD-HHMMSS-busy.log"): a name no run's own journal takes.

@@ -5,6 +5,7 @@
 #include "journal_place.h"
 #include "package_fixture.h"
 #include "platform/file_system.h"
+#include "platform/folder_tree.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr std::time_t kStart = 1797464401;
 TEST(JournalPlace, RunsInTheSameSecondGetFilesOfTheirOwn) {
     ScratchFolder folder;
     const std::string logs = folder.At("state/moravel/logs");
-    ASSERT_TRUE(moravel::CreateFolderPath(logs));  // every missing level
+    ASSERT_TRUE(platform::CreateFolderPath(logs));  // every missing level
     ASSERT_TRUE(platform::IsDirectory(logs));
     for (const char* expected : {"20261216-234001.log", "20261216-234001-2.log", "20261216-234001-3.log"}) {
         const std::string path = moravel::NewJournalPath(logs, kStart);

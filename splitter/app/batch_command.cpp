@@ -6,6 +6,7 @@
 #include "batch_inputs.h"
 #include "console_lines.h"
 #include "platform/encoding.h"
+#include "platform/exit_code.h"
 #include "platform/text_file.h"
 #include "tesslin/engine.h"
 #include "tesslin_texts.h"
@@ -89,5 +90,5 @@ int RunBatchCommand(const std::vector<std::string>& words, const std::string& se
           std::to_string(totals.bytes) + " bytes" +
           (totals.warnings == 0 ? "" : ", " + std::to_string(totals.warnings) + " warnings") +
           (inputs.skipped == 0 ? "" : ", " + std::to_string(inputs.skipped) + " skipped"));
-    return totals.failed == 0 ? ui::kExitDone : ui::kExitFailed;
+    return totals.failed == 0 ? platform::kExitDone : platform::kExitFailed;
 }

@@ -3,6 +3,7 @@
 #include "console_lines.h"
 #include "platform/command_line_modes.h"
 #include "platform/encoding.h"
+#include "platform/exit_code.h"
 #include "tesslin/engine.h"
 #include "tesslin_texts.h"
 #include "ui/app.h"
@@ -28,7 +29,7 @@ void PrintFile(const std::string& label, const tesslin::PlannedFile& file) {
 int RunListCommand(const std::vector<std::string>& words, const std::string& settingsPath) {
     if (words.size() != 1) {
         PrintLine(platform::SwitchSpelling("list") + " takes one FILE");
-        return ui::kExitBadUsage;
+        return platform::kExitBadUsage;
     }
     tesslin::SplitSettings settings;
     if (!tesslin::LoadSettings(settings, settingsPath)) tesslin::ApplyDefaultSettings(settings);
@@ -36,7 +37,7 @@ int RunListCommand(const std::vector<std::string>& words, const std::string& set
     tesslin::SplitPlan plan;
     if (!tesslin::PlanSplit(settings, plan, tesslin::PlanDetail::CompareExisting)) {
         PrintLine(settings.inputPath + ": " + platform::Utf8ToAnsi(kTextCannotOpen));
-        return ui::kExitFailed;
+        return platform::kExitFailed;
     }
     for (const tesslin::PlannedFile& program : plan.programs) {
         PrintFile(tesslin::ProgramLabel(program.number) + (program.name.empty() ? "" : " " + program.name), program);
@@ -45,5 +46,5 @@ int RunListCommand(const std::vector<std::string>& words, const std::string& set
     for (const std::string& warning : plan.warnings) PrintLine("warning: " + warning);
     PrintLine(std::to_string(plan.programs.size()) + " programs, " + std::to_string(plan.warnings.size()) +
               " warnings");
-    return ui::kExitDone;
+    return platform::kExitDone;
 }

@@ -6,6 +6,7 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
+#include "platform/exit_code.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "tesslin/merge_programs.h"
@@ -113,12 +114,12 @@ private:
 int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings settings) {
     const std::string remainderPath = NamedFile(commandLine);
     settings.inputPath = remainderPath.empty() ? std::string() : tesslin::InputPathOfRemainder(remainderPath);
-    if (settings.inputPath.empty()) return Refuse(kTextMergeUsage, remainderPath, ui::kExitBadUsage);
+    if (settings.inputPath.empty()) return Refuse(kTextMergeUsage, remainderPath, platform::kExitBadUsage);
 
     const std::string mergedPath = tesslin::FreeMergedPath(settings.inputPath);
-    if (mergedPath.empty()) return Refuse(kTextWriteFailed, settings.inputPath, ui::kExitFailed);
+    if (mergedPath.empty()) return Refuse(kTextWriteFailed, settings.inputPath, platform::kExitFailed);
     auto writer = std::make_unique<MergedFileWriter>(mergedPath, settings.inputPath);
-    if (!writer->Opened()) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
+    if (!writer->Opened()) return Refuse(kTextWriteFailed, mergedPath, platform::kExitFailed);
     const tesslin::MergeProblem problem = tesslin::MergePrograms(settings, *writer);
     // After a problem found on the way, or a failed write, the writer leaves nothing behind.
     const bool written = problem.kind == tesslin::MergeProblem::Kind::None && writer->Finish();
@@ -127,12 +128,12 @@ int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings setti
     writer.reset();  // lets go of the original, which the report reads again
     switch (problem.kind) {
     case tesslin::MergeProblem::Kind::None: break;
-    case tesslin::MergeProblem::Kind::MissingFile: return Refuse(kTextMergeMissing, problem.path, ui::kExitFailed);
-    case tesslin::MergeProblem::Kind::FramingEdited: return Refuse(kTextMergeEdited, problem.path, ui::kExitFailed);
-    case tesslin::MergeProblem::Kind::Ambiguous: return Refuse(kTextMergeAmbiguous, problem.path, ui::kExitFailed);
-    case tesslin::MergeProblem::Kind::Stopped: return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
+    case tesslin::MergeProblem::Kind::MissingFile: return Refuse(kTextMergeMissing, problem.path, platform::kExitFailed);
+    case tesslin::MergeProblem::Kind::FramingEdited: return Refuse(kTextMergeEdited, problem.path, platform::kExitFailed);
+    case tesslin::MergeProblem::Kind::Ambiguous: return Refuse(kTextMergeAmbiguous, problem.path, platform::kExitFailed);
+    case tesslin::MergeProblem::Kind::Stopped: return Refuse(kTextWriteFailed, mergedPath, platform::kExitFailed);
     }
-    if (!written) return Refuse(kTextWriteFailed, mergedPath, ui::kExitFailed);
+    if (!written) return Refuse(kTextWriteFailed, mergedPath, platform::kExitFailed);
 
     std::string text = std::string(kTextMerged) + "\n" + platform::AnsiToUtf8(mergedPath);
     if (hasOriginal) {
@@ -147,5 +148,5 @@ int RunMergeCommand(const std::string& commandLine, tesslin::SplitSettings setti
         }
     }
     Say(text);
-    return ui::kExitDone;
+    return platform::kExitDone;
 }

@@ -10,6 +10,7 @@
 #include "split_dialogs.h"
 #include "tesslin_command_line.h"
 #include "tesslin_dlg.h"
+#include "platform/exit_code.h"
 #include "ui/command_line_answer.h"
 
 namespace {
@@ -56,9 +57,9 @@ bool CTesslinApp::InitInstance() {
     const int ended = dialog->DoModal();
     // Execute has set the exit code of its run; otherwise nothing ran.
     if (ended == -1) {
-        exitCode = ui::kExitRefused;  // the dialog could not be shown (no usable terminal, ...)
+        exitCode = platform::kExitRefused;  // the dialog could not be shown (no usable terminal, ...)
     } else if (ended != ui::IDOK) {
-        exitCode = ui::kExitCancelled;
+        exitCode = platform::kExitCancelled;
     }
 
     mainWindow = nullptr;
@@ -69,7 +70,7 @@ bool CTesslinApp::SplitPrograms() {
     SplitDialogs dialogs;
     const bool finished = tesslin::SplitPrograms(*this, dialogs);
     // Not finished and nothing failed: the user closed the file-open dialog.
-    exitCode = finished ? ui::kExitDone : dialogs.Failed() ? ui::kExitFailed : ui::kExitCancelled;
+    exitCode = finished ? platform::kExitDone : dialogs.Failed() ? platform::kExitFailed : platform::kExitCancelled;
     return finished;
 }
 
@@ -84,6 +85,6 @@ bool CTesslinApp::LoadSettings() { return tesslin::LoadSettings(*this, settingsP
 bool CTesslinApp::SaveSettings() {
     // A failed save is not shown to the user, but the run did not end as it should.
     const bool saved = tesslin::SaveSettings(*this, settingsPath_);
-    if (!saved) exitCode = ui::kExitFailed;
+    if (!saved) exitCode = platform::kExitFailed;
     return saved;
 }

@@ -3,7 +3,7 @@
 // shows the main dialog once and ends with it. Its members are the run's input path and the five
 // settings (tesslin::SplitSettings) that the engine splits with.
 //
-// Exit code (ui::ExitCode): 0 the split finished and listed its files; 1 Cancel in the main dialog
+// Exit code (platform::ExitCode): 0 the split finished and listed its files; 1 Cancel in the main dialog
 // or the file-open dialog closed; 3 the main dialog could not be shown; 4 an output file or the
 // settings file could not be written, or the outputs do not merge back into the input.
 // The command line chooses the mode (tesslin_command_line.h): "/merge" and "/batch" show no main

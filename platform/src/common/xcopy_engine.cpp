@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "common/native_folder_path.h"
 #include "common/wildcard.h"
 #include "common/xcopy_files.h"
 #include "platform/system_error.h"
@@ -18,24 +19,6 @@ namespace platform::xcopy {
 namespace {
 
 using files::Kind;
-
-// `path` without trailing separators (a lone root separator stays).
-std::string WithoutTrailingSeparator(std::string path) {
-    while (path.size() > 1 && files::LastSeparator(path) == path.size() - 1) path.pop_back();
-    return path;
-}
-
-// Creates `folder` with every missing level above it; levels that exist are followed even when
-// they are links (the caller named this folder).
-bool CreateFolderPath(const std::string& folder) {
-    const std::string path = WithoutTrailingSeparator(folder);
-    if (path.empty() || files::IsFolder(path) || files::MakeFolder(path)) return true;
-    const std::size_t separator = files::LastSeparator(path);
-    if (separator == std::string::npos || separator == 0) return false;
-    const std::string parent = path.substr(0, separator);
-    if (parent.size() == 2 && parent[1] == ':') return false;  // a drive that is not there
-    return CreateFolderPath(parent) && files::MakeFolder(path);
-}
 
 // One level below the destination root: a link there is replaced by a folder.
 bool MakeLevel(const std::string& path) {
@@ -148,7 +131,7 @@ private:
     bool MakePendingLevels() {
         for (std::size_t i = 0; i < levels_.size(); ++i) {
             if (levels_[i].made) continue;
-            if (!(i == 0 ? CreateFolderPath(levels_[i].path) : MakeLevel(levels_[i].path))) return false;
+            if (!(i == 0 ? internal::CreateNativeFolderPath(levels_[i].path, FolderAccess::kShared) : MakeLevel(levels_[i].path))) return false;
             levels_[i].made = true;
         }
         return true;
@@ -214,7 +197,7 @@ int Run(const Request& request, Reporter& reporter) {
         if (files::SameFile(request.source, target)) return Refuse(reporter, "File cannot be copied onto itself");
         // Only the named file; the folders it goes into are created when missing.
         ClearLastError();
-        if (!CreateFolderPath(destinationFolder)) {
+        if (!internal::CreateNativeFolderPath(destinationFolder, FolderAccess::kShared)) {
             copy.Fail("Unable to create directory - " + destinationFolder, destinationFolder);
         } else {
             copy.CopyEntry(request.source, target, files::KindOf(request.source));

@@ -1,11 +1,13 @@
 #pragma once
-// What the copy engine needs of the file system, defined by each backend. Paths are the
+// What the copy engine (and CreateFolderPath) needs of the file system, defined by each backend. Paths are the
 // operating system's own: on Linux only '/' separates levels and every other byte (a backslash
 // too) belongs to a name, so that a name found in the source is written under that same name.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/folder_tree.h"
 
 namespace platform::xcopy::files {
 
@@ -30,7 +32,8 @@ bool IsFolder(const std::string& path);
 // The entries of `folder` without "." and "..". False when it cannot be read.
 bool List(const std::string& folder, std::vector<Entry>& entries);
 
-bool MakeFolder(const std::string& path);  // one level; false when something else is there
+// One level; false when something else is there. `access`: see CreateFolderPath.
+bool MakeFolder(const std::string& path, FolderAccess access = FolderAccess::kShared);
 // A file or a link (the link itself, never what it points at); never a folder.
 bool RemoveFileOrLink(const std::string& path);
 bool IsReadOnly(const std::string& path);

@@ -4,8 +4,53 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace platform::posix {
+
+Descriptor::~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool Descriptor::Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+}
+
+namespace {
+
+bool CopyWithReadWrite(int from, int to) {
+    constexpr std::size_t kChunk = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    for (;;) {
+        const ssize_t got = read(from, buffer.get(), kChunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!WriteAll(to, std::string_view(buffer.get(), static_cast<std::size_t>(got)))) return false;
+    }
+}
+
+}  // namespace
+
+bool CopyAllBytes(int from, int to, off_t size) {
+    if (size <= 0) return CopyWithReadWrite(from, to);  // also files whose size says nothing (/proc)
+    off_t copied = 0;
+    for (;;) {
+        const ssize_t put = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(1) << 30, 0);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) {
+            if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                                errno == EOPNOTSUPP || errno == EBADF || errno == EPERM)) {
+                return CopyWithReadWrite(from, to);
+            }
+            return false;
+        }
+        copied += put;
+        if (put == 0 || copied >= size) return true;  // the size seen at the start is copied
+    }
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {

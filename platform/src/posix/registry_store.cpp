@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/native_folder_path.h"
 #include "posix/absolute_path.h"
 #include "posix/descriptor_io.h"
 
@@ -37,19 +38,6 @@ private:
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Creates `folder` and the missing levels above it, new ones private to the user.
-bool CreateFolders(const std::string& folder) {
-    if (folder.empty() || IsFolder(folder)) return true;
-    const std::size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !CreateFolders(folder.substr(0, slash))) return false;
-    return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
 }
 
 bool ReadWholeFile(int fd, std::string& text) {
@@ -260,7 +248,7 @@ HeldRoot::~HeldRoot() {
 bool HeldRoot::Load() {
     const std::string path = RegistryFilePath(root_);
     if (lock_ < 0) {
-        if (!CreateFolders(ParentFolder(path))) return false;
+        if (!internal::CreateNativeFolderPath(ParentFolder(path), FolderAccess::kPrivate)) return false;
         lock_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (lock_ < 0) return false;
         struct flock whole = {};

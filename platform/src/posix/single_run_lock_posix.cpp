@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,24 +12,10 @@
 #include <string>
 #include <thread>
 
+#include "common/native_folder_path.h"
 #include "platform/state_folder.h"
 
 namespace platform {
-
-namespace {
-
-// `folder` and every missing level above it; true when it exists afterwards.
-bool CreateFolders(const std::string& folder) {
-    for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
-        const std::string level = folder.substr(0, at);
-        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (at == std::string::npos) break;
-    }
-    struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
 
 SingleRunLock::~SingleRunLock() { Release(); }
 
@@ -44,7 +29,7 @@ void SingleRunLock::Release() {
 LockOutcome SingleRunLock::Acquire(std::string_view name, int waitSeconds) {
     Release();
     const std::string folder = ProgramStateFolder(name);
-    if (folder.empty() || !CreateFolders(folder)) return LockOutcome::kUnavailable;
+    if (folder.empty() || !internal::CreateNativeFolderPath(folder, FolderAccess::kPrivate)) return LockOutcome::kUnavailable;
     const std::string path = folder + "/run.lock";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return LockOutcome::kUnavailable;

@@ -60,8 +60,8 @@ bool List(const std::string& folder, std::vector<Entry>& entries) {
     return true;
 }
 
-bool MakeFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) == 0) return true;
+bool MakeFolder(const std::string& path, FolderAccess access) {
+    if (mkdir(path.c_str(), access == FolderAccess::kPrivate ? 0700 : 0777) == 0) return true;
     return errno == EEXIST && KindOf(path) == Kind::kFolder;
 }
 

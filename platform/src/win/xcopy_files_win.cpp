@@ -33,7 +33,7 @@ bool List(const std::string& folder, std::vector<Entry>& entries) {
     return true;
 }
 
-bool MakeFolder(const std::string& path) { return CreateFolder(path); }
+bool MakeFolder(const std::string& path, FolderAccess) { return CreateFolder(path); }
 
 bool RemoveFileOrLink(const std::string& path) {
     SetReadOnly(path, false);

@@ -46,7 +46,7 @@ TEST(SystemErrorWin, FailedCallsLeaveTheirReason) {
     // A registry call returns its error: the layer keeps it as the last one.
     platform::RegistryKey key;
     platform::ClearLastError();
-    EXPECT_FALSE(key.Open(platform::RootKey::CurrentUser, "Software\\MoravelTests\\no such key\\at all"));
+    EXPECT_FALSE(key.Open(platform::RootKey::CurrentUser, "Software\\PlatformTests\\no such key\\at all"));
     EXPECT_EQ(platform::LastErrorText(), platform::ErrorText(ERROR_FILE_NOT_FOUND));
     // The layer refuses to write a read-only file itself: the same reason as the system's.
     platform::TextFile file;

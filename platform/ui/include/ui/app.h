@@ -16,15 +16,6 @@ inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyTab = 9;
 
-// Exit codes of both programs (one definition, shared with the program cores).
-using platform::ExitCode;
-using platform::kExitDone;
-using platform::kExitCancelled;
-using platform::kExitBadUsage;
-using platform::kExitRefused;
-using platform::kExitFailed;
-using platform::kExitBusy;
-
 class CWinApp {
 public:
     CWinApp();
@@ -50,7 +41,7 @@ public:
 
     CDialog* mainWindow = nullptr;
     // What RunApplication returns; the program sets it as its run ends (ExitCode).
-    int exitCode = kExitDone;
+    int exitCode = platform::kExitDone;  // platform/exit_code.h, shared with the program cores
     // Set by a constructor that wants the program restarted by the platform's restart manager
     // (restart only: no autosave, no recovery).
     bool restartManagerSupport = false;

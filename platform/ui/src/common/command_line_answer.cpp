@@ -4,6 +4,7 @@
 #include "common/res_file.h"
 #include "common/version_resource.h"
 #include "platform/console.h"
+#include "platform/exit_code.h"
 #include "ui/app.h"
 #include "ui/common_dialogs.h"
 
@@ -40,21 +41,21 @@ std::optional<int> AnswerCommandLine(const platform::CommandLineChoice& choice, 
     using Outcome = platform::CommandLineChoice::Outcome;
     switch (choice.outcome) {
     case Outcome::Mode: return std::nullopt;
-    case Outcome::Help: Show(platform::CommandLineUsage(ProgramName(), modes)); return kExitDone;
+    case Outcome::Help: Show(platform::CommandLineUsage(ProgramName(), modes)); return platform::kExitDone;
     case Outcome::Version: {
         const std::string version = ProgramVersionText();
         if (version.empty()) {
             Show(ProgramName() + ": no version resource\n");
-            return kExitFailed;
+            return platform::kExitFailed;
         }
         Show(version + "\n");
-        return kExitDone;
+        return platform::kExitDone;
     }
     case Outcome::UsageError:
         platform::WriteConsoleText(choice.error + "\n" + platform::CommandLineUsage(ProgramName(), modes));
-        return kExitBadUsage;
+        return platform::kExitBadUsage;
     }
-    return kExitBadUsage;
+    return platform::kExitBadUsage;
 }
 
 }  // namespace ui
