@@ -200,7 +200,7 @@ bool BeginSaving(SavedGeneration& generation) {
         const std::string saved = Join(files, name);
         std::string notKept;
         if (!saving::ParentStaysInside(target, name) || !saving::CreatePrivateFolder(ParentOf(saved)) ||
-            !saving::SaveAside(Join(target, name), saved, &notKept)) {
+            !saving::SaveAside(Join(target, name), saved, saving::PartialPath(target), &notKept)) {
             std::vector<std::string> restored;
             RestoreGeneration(generation, restored);
             return false;
@@ -220,13 +220,17 @@ bool KeepBeforeChange(const std::string& targetFolder, const std::string& relati
     if (!saving::ParentStaysInside(targetFolder, relative) || !saving::CreatePrivateFolder(ParentOf(saved))) return false;
     // The original itself goes aside (owner, mode, hard links stay with it); the step works on a
     // copy. A kill before the copy is back leaves the file saved, and the recovery puts it back.
+    // The copy is made in the generation and renamed into place: a kill never leaves a part of
+    // it in the target.
     if (platform::ReplaceFile(source, saved)) {
-        if (platform::CopyKeepingMetadata(saved, source)) return true;
+        const std::string copy = saving::PartialPath(targetFolder);
+        if (!copy.empty() && platform::CopyKeepingMetadata(saved, copy) && platform::ReplaceFile(copy, source)) return true;
+        platform::RemoveTree(copy);
         platform::ReplaceFile(saved, source);
         return false;
     }
     std::string notKept;
-    return saving::SaveCopy(source, saved, &notKept);
+    return saving::SaveCopy(source, saved, saving::PartialPath(targetFolder), &notKept);
 }
 
 bool MarkDone(const std::string& targetFolder) {

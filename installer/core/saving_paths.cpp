@@ -3,6 +3,8 @@
 #include "platform/file_metadata.h"
 #include "platform/file_system.h"
 #include "platform/folder_tree.h"
+#include "platform/path.h"
+#include "platform/random_token.h"
 #include "saving_records.h"
 
 namespace moravel::saving {
@@ -30,18 +32,24 @@ WrittenStamp StampOf(const std::string& targetFolder, const std::string& name) {
     return stamp;
 }
 
-bool SaveCopy(const std::string& from, const std::string& to, std::string* notKept) {
-    const std::string partial = to + ".part";
-    if (platform::CopyKeepingMetadata(from, partial, notKept) && platform::ReplaceFile(partial, to)) return true;
-    platform::RemoveTree(partial);
+std::string PartialPath(const std::string& targetFolder) {
+    const std::string folder = Join(SavedGenerationFolder(targetFolder), "partial");
+    return CreatePrivateFolder(folder) ? Join(folder, platform::RandomToken(8)) : std::string();
+}
+
+bool SaveCopy(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept) {
+    if (!partial.empty() && platform::CopyKeepingMetadata(from, partial, notKept) && platform::ReplaceFile(partial, to)) {
+        return true;
+    }
+    if (!partial.empty()) platform::RemoveTree(partial);
     return false;
 }
 
-bool SaveAside(const std::string& from, const std::string& to, std::string* notKept) {
+bool SaveAside(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept) {
     if (notKept != nullptr) notKept->clear();
     if (platform::ReplaceFile(from, to)) return true;
     platform::FileMetadata metadata;
-    if (!platform::GetFileMetadata(from, metadata) || !SaveCopy(from, to, notKept)) return false;
+    if (!platform::GetFileMetadata(from, metadata) || !SaveCopy(from, to, partial, notKept)) return false;
     if (metadata.linkCount > 1 && notKept != nullptr) *notKept = notKept->empty() ? "hard links" : "hard links, " + *notKept;
     platform::RemoveTree(from);
     return !platform::GetFileMetadata(from, metadata);
