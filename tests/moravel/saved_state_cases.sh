@@ -322,6 +322,12 @@ case_killed_generation_swap() {
             *:2:*state.txt | *undo-points) expected=$work/after-first ;;
             *) expected=$work/before-first ;;
         esac
+        if [ "$point" = "after:rename:1:.moravel-saved/files/" ]; then
+            # A killed run waits to be put back: the preview says so first.
+            run_preview 0 "$(sw preview)" "$(sw dir)=$(native "$target")"
+            [ "$(head -1 "$work/out.txt" | sed 's#[/\\]$##')" = "recover $(native "$target")" ] ||
+                fail "the preview does not say the recovery first"
+        fi
         run_undo 0
         expect_line "undone: $(native "$target")"
         expect_same_tree "$expected" "$target"
