@@ -79,13 +79,14 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
         const std::string saved = Join(files, name);
         if (Missing(saved)) continue;  // never moved: the target's file is the old one
         const std::string path = Join(target, name);
+        const std::string parent = ParentOf(name);
         if (!saving::ParentStaysInside(target, name) || (!Missing(path) && !RemoveFile(path)) ||
-            !platform::CreateFolderPath(Join(target, ParentOf(name)))) {
+            (!parent.empty() && !platform::CreateFolderPath(Join(target, parent)))) {
             ok = false;
             continue;
         }
         std::string notKept;
-        if (!platform::MoveKeepingMetadata(saved, path, &notKept)) {
+        if (!saving::PutBack(saved, path, &notKept)) {
             ok = false;
             continue;
         }

@@ -45,6 +45,14 @@ bool SaveCopy(const std::string& from, const std::string& to, const std::string&
     return false;
 }
 
+bool PutBack(const std::string& from, const std::string& to, std::string* notKept) {
+    if (notKept != nullptr) notKept->clear();
+    if (platform::ReplaceFile(from, to)) return true;
+    if (!platform::CopyKeepingMetadata(from, to, notKept)) return false;
+    platform::RemoveTree(from);
+    return true;
+}
+
 bool SaveAside(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept) {
     if (notKept != nullptr) notKept->clear();
     if (platform::ReplaceFile(from, to)) return true;

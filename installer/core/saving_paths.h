@@ -19,6 +19,10 @@ bool ParentStaysInside(const std::string& targetFolder, const std::string& relat
 // or the original in place. `notKept` receives what could not be kept ("hard links", ...),
 // empty when everything was.
 bool SaveAside(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept);
+// Puts the saved `from` back at the target's `to` (gone already): a rename where it can, else a
+// copy with its metadata, then `from` removed (a read-only one too). A kill leaves `from` whole.
+bool PutBack(const std::string& from, const std::string& to, std::string* notKept);
+
 // The state of the target's `name` as undo compares it: present or not, size and write time
 // (a link: present only).
 WrittenStamp StampOf(const std::string& targetFolder, const std::string& name);
