@@ -367,3 +367,26 @@ case_done_is_on_disk() {
         END { exit !(flushed && drop && flushed < drop) }' "$work/trace.log" ||
         fail "the undo dropped its generation before flushing what it put back"
 }
+
+# A recovery that cannot put the target back (a folder now stands where the killed run created a
+# file) says so on the screen and in a journal, keeps the note, and the next start tries again.
+case_recovery_failure_is_said() {
+    need_kill_library
+    seed_registry_value
+    fresh_rollback_target
+    killed_start "after:create:4:$target/" 137
+    [ -f "$target/bin/tool.dll" ] || fail "the killed run had not created bin/tool.dll"
+    rm "$target/bin/tool.dll"
+    mkdir "$target/bin/tool.dll"
+    command_file ":X64"
+    local logs
+    logs=$(state_folder)/logs
+    run_moravel 1 <<<""
+    expect_line "message error \"a run killed before it ended could not be put back in $(native "$target"); the next start tries again (the saved files stay in $(native "$generation"))\""
+    grep -q "^recovery failed: a run killed before it ended could not be put back" "$logs"/*-recovery.log ||
+        fail "no journal says the recovery failed"
+    [ -f "$(state_folder)/pending-run" ] || fail "the note went: the next start would not try again"
+    rmdir "$target/bin/tool.dll"
+    rollback_command_file
+    expect_put_back_at_next_start "the second try"
+}
