@@ -183,6 +183,7 @@ bool BeginSaving(SavedGeneration& generation) {
     if (generation.token.empty()) return false;
     generation.done = false;
     generation.stamps.clear();
+    generation.linksNotKept.clear();
     SavedGeneration inPlace;
     generation.previousToken.clear();
     if (saving::ReadStateAt(folder, target, inPlace, why) && inPlace.done && saving::TrustedGeneration(inPlace)) {
@@ -195,7 +196,6 @@ bool BeginSaving(SavedGeneration& generation) {
         return false;
     }
     const std::string files = Join(folder, "files");
-    std::size_t linksNotKept = 0;
     for (const std::string& name : generation.moved) {
         const std::string saved = Join(files, name);
         std::string notKept;
@@ -205,10 +205,10 @@ bool BeginSaving(SavedGeneration& generation) {
             RestoreGeneration(generation, restored);
             return false;
         }
-        if (!notKept.empty()) generation.linksNotKept.push_back(name);
+        if (notKept.find("hard links") != std::string::npos) generation.linksNotKept.push_back(name);
     }
     // Rarely (a generation on another volume and a file with several names): said in the state.
-    if (generation.linksNotKept.size() != linksNotKept) saving::WriteStateAt(folder, generation);
+    if (!generation.linksNotKept.empty()) saving::WriteStateAt(folder, generation);
     return true;
 }
 
