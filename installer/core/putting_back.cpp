@@ -72,6 +72,17 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
             ok = false;
         }
     }
+    // Folders the run made go before the saved files come back: a folder link the copy replaced
+    // by a folder is one of both.
+    for (auto folder = generation.folders.rbegin(); folder != generation.folders.rend(); ++folder) {
+        const std::string path = Join(target, *folder);
+        if (!IsFolderItself(path) || !saving::ParentStaysInside(target, *folder)) continue;
+        if (platform::RemoveFolder(path)) {
+            restored.push_back(*folder);
+        } else {
+            ok = false;
+        }
+    }
     const std::set<std::string> linksNotKept(generation.linksNotKept.begin(), generation.linksNotKept.end());
     std::vector<std::string> savedNames = generation.moved;
     savedNames.insert(savedNames.end(), generation.kept.begin(), generation.kept.end());
@@ -95,15 +106,6 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
             notKept = notKept.empty() ? "hard links" : "hard links, " + notKept;
         }
         if (!notKept.empty() && notes != nullptr) notes->push_back(name + ": " + notKept + " not kept");
-    }
-    for (auto folder = generation.folders.rbegin(); folder != generation.folders.rend(); ++folder) {
-        const std::string path = Join(target, *folder);
-        if (!IsFolderItself(path) || !saving::ParentStaysInside(target, *folder)) continue;
-        if (platform::RemoveFolder(path)) {
-            restored.push_back(*folder);
-        } else {
-            ok = false;
-        }
     }
     {
         // The values and keys go back together: the store is read and written once, not per value.

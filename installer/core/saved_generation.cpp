@@ -88,26 +88,50 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
     std::set<std::string> recordedKeys, createdNames;
     std::vector<std::string> kept;
     const platform::RegistrySnapshot snapshot;  // which keys exist: one read of the store
-    // The saving never reaches through a link that leads out of the target.
+    // The saving never reaches through a link that leads out of the target. The copy puts a
+    // folder in the place of such a link: the link itself is saved (and put back as a link), and
+    // what the run writes below it counts as new.
     const auto reachable = [&](const std::string& name) { return saving::ParentStaysInside(plan.targetFolder, name); };
+    std::set<std::string> outwardFolders, madeFolders;
+    const auto belowOutwardLink = [&](const std::string& name) {
+        const std::string link = saving::OutwardLinkAbove(plan.targetFolder, name);
+        if (link.empty()) return false;
+        if (outwardFolders.insert(link).second) {
+            generation.moved.push_back(link);
+            touch(link);
+        }
+        // The link's place and each level below it up to the name's folder: folders the copy makes.
+        const std::string parent = ParentOf(name);
+        for (std::size_t end = link.size();;) {
+            const std::string level = parent.substr(0, end);
+            if (madeFolders.insert(level).second) generation.folders.push_back(level);
+            if (end >= parent.size()) break;
+            end = platform::FindChar(parent, platform::PathSeparator(), end + 1);
+            if (end == platform::npos) end = parent.size();
+        }
+        return true;
+    };
     for (const PlanAction& action : plan.actions) {
         const std::string name = platform::NativePath(action.path);
         switch (action.undo) {
             case UndoKind::None:
                 break;
             case UndoKind::RestoreMoved:
-                if (!reachable(name)) break;
+                if (!reachable(name)) {
+                    if (belowOutwardLink(name)) generation.created.push_back(name);
+                    break;
+                }
                 generation.moved.push_back(name);
                 touch(name);
                 break;
             case UndoKind::RemoveFile:
-                if (!reachable(name)) break;
+                if (!reachable(name) && !belowOutwardLink(name)) break;
                 generation.created.push_back(name);
                 createdNames.insert(name);
                 touch(name);
                 break;
             case UndoKind::RemoveFolder:
-                if (!reachable(name)) break;
+                if (!reachable(name) && !belowOutwardLink(name)) break;
                 generation.folders.push_back(name);
                 touch(name);
                 break;

@@ -3,6 +3,7 @@
 #include "platform/file_metadata.h"
 #include "platform/file_system.h"
 #include "platform/folder_tree.h"
+#include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/random_token.h"
 #include "saving_records.h"
@@ -15,6 +16,19 @@ bool ParentStaysInside(const std::string& targetFolder, const std::string& relat
     const std::string folder = Join(targetFolder, parent);
     return platform::IsDirectory(folder) ? platform::FolderStaysInside(targetFolder, folder)
                                          : platform::StaysInside(targetFolder, folder);
+}
+
+std::string OutwardLinkAbove(const std::string& targetFolder, const std::string& relative) {
+    const std::string parent = ParentOf(relative);
+    for (std::size_t end = 0; end != platform::npos && end < parent.size();) {
+        end = platform::FindChar(parent, platform::PathSeparator(), end + 1);
+        const std::string level = parent.substr(0, end == platform::npos ? parent.size() : end);
+        const std::string path = Join(targetFolder, level);
+        platform::FileMetadata metadata;
+        if (!platform::GetFileMetadata(path, metadata)) return {};
+        if (metadata.kind == platform::FileKind::kLink && !platform::FolderStaysInside(targetFolder, path)) return level;
+    }
+    return {};
 }
 
 // The state of each file the run wrote, as undo will compare it.

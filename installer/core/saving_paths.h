@@ -13,6 +13,10 @@ using moravel::WrittenStamp;
 // links are followed (the name itself may be a link: it is moved as one, never followed).
 bool ParentStaysInside(const std::string& targetFolder, const std::string& relative);
 
+// The topmost folder link among the folders of the target's `relative` name that leads out of
+// the target (relative to the target); empty when there is none.
+std::string OutwardLinkAbove(const std::string& targetFolder, const std::string& relative);
+
 // Moves the target's `from` to `to` in the generation: a rename where it can (the file itself,
 // its metadata and links with it); across volumes a copy with its metadata made at `partial`,
 // renamed into place whole, then `from` removed, so that a kill leaves either a whole saved file

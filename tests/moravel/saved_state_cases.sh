@@ -257,7 +257,8 @@ case_undo_exact_other_volume() {
 }
 
 # A folder link in the target that leads out, and a package file below it: the file outside is
-# never moved into the generation nor removed, and undo gives the link back as a link.
+# never moved into the generation nor removed; the link is saved as a link (the copy puts a folder
+# in its place) and undo gives it back.
 case_saving_through_folder_link() {
     rollback_command_file
     rollback_package
@@ -267,7 +268,9 @@ case_saving_through_folder_link() {
     full_snapshot "$target" >"$work/before"
     full_snapshot "$work/elsewhere" >"$work/outside-before"
     pick_target_and_start 0
-    if [ -e "$generation/files/plug/old.dll" ]; then fail "the file behind the folder link was saved"; fi
+    expect_file elsewhere/old.dll "outside plug"
+    [ -L "$generation/files/plug" ] || fail "the link was not saved as a link"
+    if [ -n "$(find "$generation" -name old.dll)" ]; then fail "the file behind the folder link was saved"; fi
     run_undo 0
     diff -u "$work/outside-before" <(full_snapshot "$work/elsewhere") || fail "the folder outside is not as it was"
     diff -u "$work/before" <(full_snapshot "$target") || fail "the target is not as it was"
