@@ -260,6 +260,7 @@ case_undo_exact_other_volume() {
 # never moved into the generation nor removed; the link is saved as a link (the copy puts a folder
 # in its place) and undo gives it back.
 case_saving_through_folder_link() {
+    [ "$wine_mode" = 1 ] && skip "Wine shows a Unix link as a plain folder, which no Windows link is"
     rollback_command_file
     rollback_package
     put pkg/files/plug/old.dll "new plug"
