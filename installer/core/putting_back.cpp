@@ -132,7 +132,7 @@ bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::strin
         }
     }
     // The target as it was is on the disk before the generation that could bring it back goes.
-    if (!ok || !saving::FlushTargetAndGeneration(target)) return false;
+    if (!ok || !saving::FlushTargetAndGeneration(target, restored)) return false;
     return saving::LeaveGeneration(target, generation.previousToken, generation.done);
 }
 

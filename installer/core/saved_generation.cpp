@@ -268,7 +268,9 @@ bool MarkDone(const std::string& targetFolder) {
         for (const std::string& name : *names) generation.stamps.push_back(saving::StampOf(targetFolder, name));
     }
     // Done means on the disk: what the run wrote first, then the state that says so.
-    if (!saving::FlushTargetAndGeneration(targetFolder)) return false;
+    std::vector<std::string> written;
+    for (const WrittenStamp& stamp : generation.stamps) written.push_back(stamp.name);
+    if (!saving::FlushTargetAndGeneration(targetFolder, written)) return false;
     generation.done = true;
     if (!saving::WriteStateAt(SavedGenerationFolder(targetFolder), generation) ||
         !saving::SetUndoPoint(targetFolder, generation.token)) {

@@ -177,8 +177,16 @@ bool TrustedGeneration(const SavedGeneration& generation) {
     return noted || UndoPointToken(generation.target) == generation.token;
 }
 
-bool FlushTargetAndGeneration(const std::string& targetFolder) {
-    const bool target = platform::FlushFileSystemOf(targetFolder);
+bool FlushTargetAndGeneration(const std::string& targetFolder, const std::vector<std::string>& names) {
+    bool target = platform::FlushFileSystemOf(targetFolder);
+    if (!target) {
+        std::vector<std::string> files;
+        for (const std::string& name : names) {
+            const std::string path = Join(targetFolder, name);
+            if (platform::PathExists(path)) files.push_back(path);
+        }
+        target = platform::FlushFiles(files);
+    }
     const std::string folder = SavedGenerationFolder(targetFolder);
     platform::FileIdentity targetIdentity, folderIdentity;
     // One flush when both lie on one volume.

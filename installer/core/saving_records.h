@@ -51,8 +51,10 @@ bool RemoveUndoPoint(const std::string& targetFolder);
 // is the run of the pending note.
 bool TrustedGeneration(const SavedGeneration& generation);
 
-// Flushes the file systems of the target and of its generation; false when either failed.
-bool FlushTargetAndGeneration(const std::string& targetFolder);
+// Flushes the file systems of the target and of its generation; false when either failed. Where
+// the target's cannot be flushed as a whole (Windows without the right to open the volume, and a
+// file of the target in use), each of the target's `names` that exists is flushed instead.
+bool FlushTargetAndGeneration(const std::string& targetFolder, const std::vector<std::string>& names);
 
 }  // namespace moravel::saving
 
