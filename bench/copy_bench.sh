@@ -5,6 +5,10 @@
 #   bench/copy_bench.sh [WORK_FOLDER]
 # The tree: COPY_BENCH_FILES small files (default 20000, 100 B to 8 KiB) in nested folders, a few
 # empty folders, and COPY_BENCH_BIG files of COPY_BENCH_BIG_MIB MiB each (default 3 of 128).
+# Then what the flush adds, that a run makes before it says it finished: the whole tree's copy
+# alone against the copy followed by the platform layer's FlushFileSystemOf (syncfs) and by its
+# FlushFiles of every copied file (bench/flush, built in COPY_BENCH_FLUSH_BUILD, default
+# <repo>/build/flush-bench).
 # Environment: COPY_BENCH_BUILD (build folder, default <repo>/build/copy-bench),
 #              COPY_BENCH_XCOPY (a moravel-xcopy to use instead of building one),
 #              COPY_BENCH_ROUNDS (timed rounds per tool and tree, default 3; best and median shown).
@@ -26,6 +30,11 @@ if [ -z "$xcopy" ]; then
     cmake --build "$build" --target moravel-xcopy -j2 >/dev/null || exit 1
     xcopy=$build/bin/moravel-xcopy
 fi
+
+flush_build=${COPY_BENCH_FLUSH_BUILD:-$repo/build/flush-bench}
+cmake -S "$repo/bench/flush" -B "$flush_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+cmake --build "$flush_build" -j2 >/dev/null || exit 1
+flush=$flush_build/flush_bench
 
 src=$work/source
 dst=$work/copy
@@ -52,6 +61,7 @@ within() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v != "n/a" && v + 0 <= goa
 
 run_engine() { "$xcopy" "$1/*.*" "$2/*.*" /e/c/q/y/r; }
 run_cp() { cp -r --preserve=timestamps "$1" "$2"; }
+run_engine_then_flush() { run_engine "$2" "$3" && "$flush" "$1" "$3"; }
 
 # Checks the engine's copy once: same bytes, same modification times, empty folders there.
 verify() {
@@ -87,6 +97,21 @@ compare() {
     last_ratio=$(ratio "$em" "$cm")
 }
 
+# The whole tree's copy alone, then with each flush after it; medians and their ratios to the copy alone.
+flush_cost() {
+    local alone=() filesystem=() files=()
+    for round in $(seq 1 "$rounds"); do
+        rm -rf "$dst"; measure run_engine "$src" "$dst"; alone+=("$wall")
+        rm -rf "$dst"; measure run_engine_then_flush filesystem "$src" "$dst"; filesystem+=("$wall")
+        rm -rf "$dst"; measure run_engine_then_flush files "$src" "$dst"; files+=("$wall")
+    done
+    rm -rf "$dst"
+    local a f e
+    a=$(median "${alone[@]}"); f=$(median "${filesystem[@]}"); e=$(median "${files[@]}")
+    printf '%-26s copy alone median %7ss | + FlushFileSystemOf %7ss (%sx) | + FlushFiles of each file %7ss (%sx)\n' \
+        "flush cost (whole tree)" "$a" "$f" "$(ratio "$f" "$a")" "$e" "$(ratio "$e" "$a")"
+}
+
 echo "moravel-xcopy: $xcopy"
 echo "cp:            $(cp --version | head -1)"
 echo "Work folder:   $work ($(df -T "$work" | awk 'NR == 2 { print $2 }'))"
@@ -96,4 +121,5 @@ compare "small files ($files)" "$src/small"
 compare "big files ($big_count x ${big_mib} MiB)" "$src/big"
 compare "whole tree" "$src"
 echo "Goal (whole tree, median within 1.2x of cp): $(within "$last_ratio" 1.2) (ratio $last_ratio)"
+flush_cost
 exit 0
