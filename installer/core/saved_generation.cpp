@@ -253,8 +253,16 @@ bool KeepBeforeChange(const std::string& targetFolder, const std::string& relati
         platform::ReplaceFile(saved, source);
         return false;
     }
+    // Another volume: a copy, which cannot keep the file's other names; the state says so (rare
+    // enough to rewrite it).
     std::string notKept;
-    return saving::SaveCopy(source, saved, saving::PartialPath(targetFolder), &notKept);
+    if (!saving::SaveCopy(source, saved, saving::PartialPath(targetFolder), &notKept)) return false;
+    SavedGeneration generation;
+    if (metadata.linkCount > 1 && ReadGeneration(targetFolder, generation)) {
+        generation.linksNotKept.push_back(relative);
+        return saving::WriteStateAt(SavedGenerationFolder(targetFolder), generation);
+    }
+    return true;
 }
 
 bool MarkDone(const std::string& targetFolder) {

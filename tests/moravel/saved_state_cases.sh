@@ -210,11 +210,16 @@ undo_exactness_fixture() {
     ln "$target/app.exe" "$outside/app-link"
     touch -d '2001-02-03 04:05:06' "$target" "$target/bin"
 }
-# undo_exactly OUTSIDE NOTE: the fixture upgraded and undone; the target, the outside folder and
-# the registry come back exactly. NOTE: a line the undo must print (what it could not keep).
+# undo_exactly OUTSIDE [NOTE...]: the fixture upgraded and undone; the target, the outside folder
+# and the registry come back exactly. NOTE: a line the undo must print (what it could not keep:
+# then the replaced app.exe and the deleted obsolete.dll, both with a second name outside, come
+# back with one name).
 undo_exactly() {
-    local outside=$1 note=${2:-}
+    local outside=$1
+    shift
+    local note=${1:-}
     undo_exactness_fixture "$outside"
+    if [ -n "$note" ]; then ln "$target/obsolete.dll" "$outside/obsolete-link"; fi
     full_snapshot "$target" >"$work/before"
     full_snapshot "$outside" >"$work/outside-before"
     registry_snapshot "$reg_key" >"$work/registry-before"
@@ -223,12 +228,14 @@ undo_exactly() {
     expect_absent target/brought.log
     if [ -e "$generation/files/brought.log" ]; then fail "the brought-and-deleted file was saved"; fi
     run_undo 0
-    if [ -n "$note" ]; then expect_line "$note"; fi
+    local line
+    for line in "$@"; do expect_line "$line"; done
     if [ -z "$note" ]; then
         diff -u "$work/before" <(full_snapshot "$target") || fail "the target is not as it was"
     else
-        # The hard link across volumes is the one thing not kept: one name less, said above.
-        diff -u <(sed 's/ 2 7 / 1 7 /' "$work/before") <(full_snapshot "$target") || fail "the target is not as it was"
+        # The hard links across volumes are the one thing not kept: one name less, said above.
+        diff -u <(sed -E 's#^(./(app.exe|obsolete.dll) f [0-7]+ [^ ]+) 2 #\1 1 #' "$work/before") <(full_snapshot "$target") ||
+            fail "the target is not as it was"
     fi
     diff -u "$work/registry-before" <(registry_snapshot "$reg_key") || fail "the registry values are not as they were"
     if [ -z "$note" ]; then
@@ -253,7 +260,7 @@ case_undo_exact_other_volume() {
     mkdir -p "$OTHER_VOLUME/target" "$OTHER_VOLUME/outside"
     rmdir "$target"
     ln -s "$OTHER_VOLUME/target" "$target"
-    undo_exactly "$OTHER_VOLUME/outside" "note app.exe: hard links not kept"
+    undo_exactly "$OTHER_VOLUME/outside" "note app.exe: hard links not kept" "note obsolete.dll: hard links not kept"
 }
 
 # A folder link in the target that leads out, and a package file below it: the file outside is
