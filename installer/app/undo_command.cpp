@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/exit_code.h"
 #include "run_lock.h"
+#include "saving_journal.h"
 #include "undo.h"
 #include "upgrade_run.h"
 
@@ -15,7 +16,9 @@ int RunUndoCommand(const platform::CommandLineChoice& command) {
         platform::WriteConsoleText("error: " + std::string(moravel::kTextAnotherRun) + "\n");
         return platform::kExitBusy;
     }
-    const moravel::UndoResult result = moravel::Undo({moravel::ModuleFolder(), command.Value("dir"), false});
+    const std::string packageFolder = moravel::ModuleFolder();
+    const moravel::UndoResult result = moravel::Undo({packageFolder, command.Value("dir"), false});
     platform::WriteConsoleText(result.text);
+    moravel::JournalUndo(packageFolder, result);
     return result.exitCode;
 }

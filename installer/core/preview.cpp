@@ -3,9 +3,11 @@
 #include "command_file.h"
 #include "moravel_texts.h"
 #include "package_seal.h"
+#include "platform/encoding.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "registry_entries.h"
+#include "saved_generation.h"
 #include "upgrade_plan.h"
 #include "upgrade_run.h"
 
@@ -40,7 +42,10 @@ PreviewResult Preview(const PreviewRequest& request) {
     if (const std::optional<std::string> damage = DamagedPackageRefusal(request.packageFolder, file)) {
         return Refusal(kExitRefused, *damage);
     }
-    return {kExitDone, FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
+    // The next start first puts back a killed run: the preview says so before the plan.
+    const std::optional<std::string> waiting = PendingRecoveryTarget();
+    const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";
+    return {kExitDone, recover + FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
 }
 
 }  // namespace moravel

@@ -1,142 +1,26 @@
 #include "saved_generation.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include "platform/durable_file.h"
+#include "platform/file_metadata.h"
 #include "platform/file_system.h"
+#include "platform/folder_tree.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
+#include "platform/random_token.h"
+#include "platform/state_folder.h"
 #include "platform/registry.h"
 #include "registry_entries.h"
+#include "saving_paths.h"
+#include "saving_records.h"
 
 namespace moravel {
 
+using saving::Join;
+using saving::ParentOf;
+
 namespace {
-
-constexpr char kStateName[] = "state.txt";
-
-std::string WithoutTrailingSeparator(std::string folder) {
-    while (folder.size() > 1 && platform::EndsWithSeparator(folder)) folder.pop_back();
-    return folder;
-}
-
-std::string Join(const std::string& folder, const std::string& relative) {
-    return platform::WithTrailingSeparator(folder) + platform::NativePath(relative);
-}
-
-std::string ParentOf(const std::string& relative) {
-    const std::size_t at = platform::LastSeparatorPosition(relative);
-    return at == std::string::npos ? std::string() : relative.substr(0, at);
-}
-
-std::string MoravelStateFolder() {
-    const std::string base = platform::UserStateFolder();
-    return base.empty() ? std::string() : Join(base, platform::PathSeparator() == '\\' ? "Moravel" : "moravel");
-}
-
-std::string PendingNotePath() {
-    const std::string folder = MoravelStateFolder();
-    return folder.empty() ? std::string() : Join(folder, "pending-run");
-}
-
-// Creates `folder` with every missing level above it.
-bool CreateFolders(const std::string& folder) {
-    if (folder.empty() || platform::IsDirectory(folder)) return true;
-    const std::size_t at = platform::LastSeparatorPosition(folder);
-    if (at != std::string::npos && at > 0 && !CreateFolders(folder.substr(0, at))) return false;
-    return platform::CreateFolder(folder);
-}
-
-void RemoveTree(const std::string& path) {
-    if (!platform::IsDirectory(path) || platform::IsLink(path)) {
-        platform::SetReadOnly(path, false);
-        platform::Unlink(path);
-        return;
-    }
-    for (const platform::FindEntry& entry : platform::FolderEntries(path)) RemoveTree(Join(path, entry.name));
-    platform::RemoveFolder(path);
-}
-
-// Moves a file, read-only ones included; across volumes by a copy that keeps bytes and times.
-bool MoveFile(const std::string& from, const std::string& to) {
-    if (platform::ReplaceFile(from, to)) return true;
-    const bool readOnly = platform::IsReadOnly(from);
-    if (!platform::CopyOneFile(from, to)) return false;
-    platform::SetReadOnly(from, false);
-    if (platform::Unlink(from)) return true;
-    platform::SetReadOnly(from, readOnly);
-    return false;
-}
-
-// The value as it was before the run: its old text, or no value when the run created it.
-bool PutValueBack(const SavedRegistryValue& value) {
-    platform::RootKey root;
-    if (!SelectRootKey(value.root, root)) return true;
-    platform::RegistryKey key;
-    if (!key.Open(root, value.key)) return !value.oldValue;  // a key that is gone holds no value the run wrote
-    if (value.oldValue ? key.SetString(value.name, *value.oldValue) : key.DeleteValue(value.name)) return true;
-    std::string data;
-    return !value.oldValue && !key.QueryValue(value.name, data);
-}
-
-SavedRegistryValue RegistryLine(const std::string& rest, bool& ok) {
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t tab = rest.find('\t', from);
-        if (tab == std::string::npos) {
-            ok = false;
-            return {};
-        }
-        fields.push_back(rest.substr(from, tab - from));
-        from = tab + 1;
-    }
-    const std::string old = rest.substr(from);
-    return {fields[0], fields[1], fields[2], old.rfind('=', 0) == 0 ? std::optional<std::string>(old.substr(1)) : std::nullopt};
-}
-
-void WriteRegistryLine(std::ostream& out, const char* word, const SavedRegistryValue& value) {
-    out << word << ' ' << value.root << '\t' << value.key << '\t' << value.name << '\t'
-        << (value.oldValue ? "=" + *value.oldValue : std::string("-")) << '\n';
-}
-
-// Written durably: a kill or a power loss leaves the old state or the new one, never a part.
-bool WriteState(const SavedGeneration& generation) {
-    const std::string folder = SavedGenerationFolder(generation.target);
-    if (!CreateFolders(folder)) return false;
-    std::ostringstream out;
-    out << "status " << (generation.done ? "done" : "running") << '\n' << "target " << generation.target << '\n';
-    for (const std::string& name : generation.moved) out << "moved " << name << '\n';
-    for (const std::string& name : generation.kept) out << "kept " << name << '\n';
-    for (const std::string& name : generation.created) out << "created " << name << '\n';
-    for (const std::string& name : generation.folders) out << "folder " << name << '\n';
-    for (const auto& [name, time] : generation.folderTimes) out << "time " << time << ' ' << name << '\n';
-    for (const SavedRegistryValue& value : generation.registry) WriteRegistryLine(out, "registry", value);
-    if (generation.remembered) WriteRegistryLine(out, "remembered", *generation.remembered);
-    for (const SavedRegistryKey& key : generation.createdKeys) out << "newkey " << key.root << '\t' << key.key << '\n';
-    return platform::WriteFileDurably(Join(folder, kStateName), out.str());
-}
-
-bool WritePendingNote(const std::string& target) {
-    const std::string path = PendingNotePath();
-    if (path.empty() || !CreateFolders(MoravelStateFolder())) return false;
-    return platform::WriteFileDurably(path, target + '\n');
-}
-
-void RemovePendingNote(const std::string& target) {
-    const std::string path = PendingNotePath();
-    std::ifstream in(path, std::ios::binary);
-    std::string noted;
-    if (in && std::getline(in, noted) && noted == target) {
-        in.close();
-        platform::Unlink(path);
-    }
-}
-
 
 // The keys of `path` (each level from the top) that do not exist yet, added to `keys` once each.
 void RecordMissingKeys(const std::string& rootName, const std::string& path, std::vector<SavedRegistryKey>& keys,
@@ -160,13 +44,36 @@ void RecordMissingKeys(const std::string& rootName, const std::string& path, std
     }
 }
 
+// The generation folder in place when a run begins becomes ".previous" only when it is a finished
+// run's that this program wrote; anything else under that name is removed, never adopted.
+std::string SetPreviousAside(const std::string& targetFolder) {
+    const std::string folder = SavedGenerationFolder(targetFolder);
+    platform::RemoveTree(saving::PreviousFolder(targetFolder));
+    platform::RemoveTree(saving::DiscardFolder(targetFolder));
+    SavedGeneration previous;
+    std::string why;
+    if (saving::ReadStateAt(folder, targetFolder, previous, why) && previous.done &&
+        saving::TrustedGeneration(previous) && platform::ReplaceFile(folder, saving::PreviousFolder(targetFolder))) {
+        return previous.token;
+    }
+    platform::RemoveTree(folder);
+    return {};
+}
+
 }  // namespace
 
+bool SavedGeneration::ChangesNothing() const {
+    return moved.empty() && kept.empty() && created.empty() && folders.empty() && registry.empty() &&
+           createdKeys.empty();
+}
+
 std::string SavedGenerationFolder(const std::string& targetFolder) {
-    const std::string target = WithoutTrailingSeparator(targetFolder);
+    std::string target = targetFolder;
+    while (target.size() > 1 && platform::EndsWithSeparator(target)) target.pop_back();
     // A drive or file-system root has no sibling: its generation lives in the user's state folder.
     if (target.empty() || platform::EndsWithSeparator(target) || target.back() == ':') {
-        return Join(MoravelStateFolder(), "root.moravel-saved");
+        const std::string state = platform::ProgramStateFolder("Moravel");
+        return state.empty() ? std::string() : Join(state, "root.moravel-saved");
     }
     return target + ".moravel-saved";
 }
@@ -178,22 +85,53 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
     const auto touch = [&](const std::string& name) { touchedFolders.insert(ParentOf(name)); };
     const std::string layout = platform::NativePath("TOOLBARS\\BarInfo.txt");
     bool layoutChanged = false;
-    std::set<std::string> recordedKeys;
+    std::set<std::string> recordedKeys, createdNames;
+    std::vector<std::string> kept;
     const platform::RegistrySnapshot snapshot;  // which keys exist: one read of the store
+    // The saving never reaches through a link that leads out of the target. The copy puts a
+    // folder in the place of such a link: the link itself is saved (and put back as a link), and
+    // what the run writes below it counts as new.
+    const auto reachable = [&](const std::string& name) { return saving::ParentStaysInside(plan.targetFolder, name); };
+    std::set<std::string> outwardFolders, madeFolders;
+    const auto belowOutwardLink = [&](const std::string& name) {
+        const std::string link = saving::OutwardLinkAbove(plan.targetFolder, name);
+        if (link.empty()) return false;
+        if (outwardFolders.insert(link).second) {
+            generation.moved.push_back(link);
+            touch(link);
+        }
+        // The link's place and each level below it up to the name's folder: folders the copy makes.
+        const std::string parent = ParentOf(name);
+        for (std::size_t end = link.size();;) {
+            const std::string level = parent.substr(0, end);
+            if (madeFolders.insert(level).second) generation.folders.push_back(level);
+            if (end >= parent.size()) break;
+            end = platform::FindChar(parent, platform::PathSeparator(), end + 1);
+            if (end == platform::npos) end = parent.size();
+        }
+        return true;
+    };
     for (const PlanAction& action : plan.actions) {
         const std::string name = platform::NativePath(action.path);
         switch (action.undo) {
             case UndoKind::None:
                 break;
             case UndoKind::RestoreMoved:
+                if (!reachable(name)) {
+                    if (belowOutwardLink(name)) generation.created.push_back(name);
+                    break;
+                }
                 generation.moved.push_back(name);
                 touch(name);
                 break;
             case UndoKind::RemoveFile:
+                if (!reachable(name) && !belowOutwardLink(name)) break;
                 generation.created.push_back(name);
+                createdNames.insert(name);
                 touch(name);
                 break;
             case UndoKind::RemoveFolder:
+                if (!reachable(name) && !belowOutwardLink(name)) break;
                 generation.folders.push_back(name);
                 touch(name);
                 break;
@@ -201,9 +139,8 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
                 // The toolbar merge changes the layout file, whatever line it adds.
                 if (action.phase == PlanPhase::Toolbar) {
                     layoutChanged = true;
-                } else {
-                    generation.kept.push_back(name);
-                    touch(name);
+                } else if (reachable(name)) {
+                    kept.push_back(name);
                 }
                 break;
             case UndoKind::RegistryValue:
@@ -216,9 +153,9 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
                 SavedRegistryValue remembered{action.root, action.key, action.name, std::nullopt};
                 platform::RootKey root;
                 platform::RegistryKey key;
-                std::string data;
-                if (SelectRootKey(action.root, root) && key.Open(root, action.key) && key.QueryValue(action.name, data)) {
-                    remembered.oldValue = data.substr(0, data.find('\0'));
+                platform::RegistryValue value;
+                if (SelectRootKey(action.root, root) && key.Open(root, action.key) && key.QueryTypedValue(action.name, value)) {
+                    remembered.oldValue = std::move(value);
                 }
                 generation.remembered = std::move(remembered);
                 RecordMissingKeys(action.root, action.key, generation.createdKeys, recordedKeys);
@@ -226,9 +163,13 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
             }
         }
     }
-    if (layoutChanged) {
-        generation.kept.push_back(layout);
-        touch(layout);
+    if (layoutChanged && reachable(layout)) kept.push_back(layout);
+    // A file the run brings and a later step changes or deletes was not there before: undo
+    // removes it, it is never "restored".
+    for (const std::string& name : kept) {
+        if (createdNames.count(name) != 0) continue;
+        generation.kept.push_back(name);
+        touch(name);
     }
     for (const std::string& folder : touchedFolders) {
         std::int64_t time = 0;
@@ -240,176 +181,120 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
     return generation;
 }
 
-bool BeginSaving(const SavedGeneration& generation) {
-    const std::string folder = SavedGenerationFolder(generation.target);
-    // One generation: the last upgrade's is set aside until this run has finished, so that a
-    // failed run that is put back leaves it to undo as before.
-    const std::string previous = folder + ".previous";
-    if (!platform::IsDirectory(folder) && platform::IsDirectory(previous)) {
-        platform::ReplaceFile(previous, folder);  // a start killed while setting it aside
+// The swap of generations, and what a kill after each step leaves for the next start (whose
+// recovery reads the note; see putting_back.cpp):
+//  1. The note (this run's token T, the token P of the finished generation in place, the target)
+//     is written. Killed here: the generation in place is P's and T wrote nothing: the note goes.
+//  2. A stale ".previous" and ".discard" are removed; P's generation is renamed ".previous"
+//     (anything else in its place is removed). Killed here: no generation, ".previous" is P's:
+//     renamed back.
+//  3. T's state (running, previous P) is written into a new generation folder. Killed before it is
+//     in place: a generation folder without T's state: removed, ".previous" renamed back.
+//  4. The replaced files are moved in. Killed from here on: T's state says running: the target is
+//     put back, then ".previous" renamed back (RestoreGeneration).
+//  MarkDone: 5. every write flushed, T's state written "done" with the stamps of what the run
+//     wrote. Killed here: the recovery sees T done and finishes 6 to 8. 6. T becomes the target's
+//     undo point. 7. ".previous" is removed. 8. The note is removed.
+bool BeginSaving(SavedGeneration& generation) {
+    const std::string& target = generation.target;
+    const std::string folder = SavedGenerationFolder(target);
+    if (folder.empty()) return false;
+    PendingNote waiting;
+    std::string why;
+    // A killed run that could not be put back yet keeps its note: no other run may take its place.
+    if (saving::ReadPendingNote(waiting, why)) return false;
+    generation.token = platform::RandomToken();
+    if (generation.token.empty()) return false;
+    generation.done = false;
+    generation.stamps.clear();
+    generation.linksNotKept.clear();
+    SavedGeneration inPlace;
+    generation.previousToken.clear();
+    if (saving::ReadStateAt(folder, target, inPlace, why) && inPlace.done && saving::TrustedGeneration(inPlace)) {
+        generation.previousToken = inPlace.token;
     }
-    RemoveTree(previous);
-    if (platform::IsDirectory(folder) && !platform::ReplaceFile(folder, previous)) RemoveTree(folder);
-    if (!WriteState(generation) || !WritePendingNote(generation.target)) {
-        RemoveTree(folder);
+    if (!saving::WritePendingNote({generation.token, generation.previousToken, target})) return false;
+    if (SetPreviousAside(target) != generation.previousToken || !saving::WriteStateAt(folder, generation)) {
+        std::vector<std::string> restored;
+        RestoreGeneration(generation, restored);
         return false;
     }
     const std::string files = Join(folder, "files");
     for (const std::string& name : generation.moved) {
         const std::string saved = Join(files, name);
-        if (!CreateFolders(ParentOf(saved)) || !MoveFile(Join(generation.target, name), saved)) {
+        std::string notKept;
+        if (!saving::ParentStaysInside(target, name) || !saving::CreatePrivateFolder(ParentOf(saved)) ||
+            !saving::SaveAside(Join(target, name), saved, saving::PartialPath(target), &notKept)) {
             std::vector<std::string> restored;
             RestoreGeneration(generation, restored);
             return false;
         }
+        if (notKept.find("hard links") != std::string::npos) generation.linksNotKept.push_back(name);
     }
+    // Rarely (a generation on another volume and a file with several names): said in the state.
+    if (!generation.linksNotKept.empty()) saving::WriteStateAt(folder, generation);
     return true;
 }
 
 bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative) {
     const std::string saved = Join(Join(SavedGenerationFolder(targetFolder), "files"), relative);
     const std::string source = Join(targetFolder, relative);
-    if (platform::PathExists(saved) || !platform::PathExists(source)) return true;
-    // Copied beside and renamed: a kill never leaves half a file to be put back.
-    const std::string partial = saved + ".part";
-    return CreateFolders(ParentOf(saved)) && platform::CopyOneFile(source, partial) &&
-           platform::ReplaceFile(partial, saved);
+    platform::FileMetadata metadata;
+    if (platform::GetFileMetadata(saved, metadata) || !platform::GetFileMetadata(source, metadata)) return true;
+    if (!saving::ParentStaysInside(targetFolder, relative) || !saving::CreatePrivateFolder(ParentOf(saved))) return false;
+    // The original itself goes aside (owner, mode, hard links stay with it); the step works on a
+    // copy. A kill before the copy is back leaves the file saved, and the recovery puts it back.
+    // The copy is made in the generation and renamed into place: a kill never leaves a part of
+    // it in the target.
+    if (platform::ReplaceFile(source, saved)) {
+        const std::string copy = saving::PartialPath(targetFolder);
+        if (!copy.empty() && platform::CopyKeepingMetadata(saved, copy) && platform::ReplaceFile(copy, source)) return true;
+        platform::RemoveTree(copy);
+        platform::ReplaceFile(saved, source);
+        return false;
+    }
+    // Another volume: a copy, which cannot keep the file's other names; the state says so (rare
+    // enough to rewrite it).
+    std::string notKept;
+    if (!saving::SaveCopy(source, saved, saving::PartialPath(targetFolder), &notKept)) return false;
+    SavedGeneration generation;
+    if (metadata.linkCount > 1 && ReadGeneration(targetFolder, generation)) {
+        generation.linksNotKept.push_back(relative);
+        return saving::WriteStateAt(SavedGenerationFolder(targetFolder), generation);
+    }
+    return true;
 }
 
 bool MarkDone(const std::string& targetFolder) {
     SavedGeneration generation;
-    if (!ReadGeneration(targetFolder, generation)) return false;
+    if (!ReadGeneration(targetFolder, generation) || generation.done) return false;
+    if (generation.ChangesNothing()) {
+        // Nothing to undo in this run: the previous undo point stays.
+        return saving::LeaveGeneration(targetFolder, generation.previousToken, false);
+    }
+    for (const std::vector<std::string>* names : {&generation.created, &generation.moved, &generation.kept}) {
+        for (const std::string& name : *names) generation.stamps.push_back(saving::StampOf(targetFolder, name));
+    }
+    // Done means on the disk: what the run wrote first, then the state that says so.
+    std::vector<std::string> written;
+    for (const WrittenStamp& stamp : generation.stamps) written.push_back(stamp.name);
+    if (!saving::FlushTargetAndGeneration(targetFolder, written)) return false;
     generation.done = true;
-    if (!WriteState(generation)) return false;
-    RemoveTree(SavedGenerationFolder(targetFolder) + ".previous");
-    RemovePendingNote(generation.target);
+    if (!saving::WriteStateAt(SavedGenerationFolder(targetFolder), generation) ||
+        !saving::SetUndoPoint(targetFolder, generation.token)) {
+        return false;
+    }
+    platform::RemoveTree(saving::PreviousFolder(targetFolder));
+    saving::RemovePendingNote();
     return true;
 }
 
-bool ReadGeneration(const std::string& targetFolder, SavedGeneration& generation) {
-    std::ifstream in(Join(SavedGenerationFolder(targetFolder), kStateName), std::ios::binary);
-    if (!in) return false;
-    generation = SavedGeneration{};
-    generation.target = targetFolder;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t space = line.find(' ');
-        const std::string word = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
-        if (word == "status") {
-            generation.done = rest == "done";
-        } else if (word == "target") {
-            generation.target = rest;
-        } else if (word == "moved") {
-            generation.moved.push_back(rest);
-        } else if (word == "kept") {
-            generation.kept.push_back(rest);
-        } else if (word == "created") {
-            generation.created.push_back(rest);
-        } else if (word == "folder") {
-            generation.folders.push_back(rest);
-        } else if (word == "time") {
-            const std::size_t gap = rest.find(' ');
-            const std::string name = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
-            generation.folderTimes.emplace_back(name, std::strtoll(rest.c_str(), nullptr, 10));
-        } else if (word == "registry" || word == "remembered") {
-            bool ok = true;
-            SavedRegistryValue value = RegistryLine(rest, ok);
-            if (!ok) return false;
-            if (word == "registry") {
-                generation.registry.push_back(std::move(value));
-            } else {
-                generation.remembered = std::move(value);
-            }
-        } else if (word == "newkey") {
-            const std::size_t tab = rest.find('\t');
-            if (tab == std::string::npos) return false;
-            generation.createdKeys.push_back({rest.substr(0, tab), rest.substr(tab + 1)});
-        }
-    }
-    return true;
-}
-
-bool RestoreGeneration(const SavedGeneration& generation, std::vector<std::string>& restored) {
-    const std::string& target = generation.target;
-    const std::string files = Join(SavedGenerationFolder(target), "files");
-    bool ok = true;
-    for (const std::string& name : generation.created) {
-        const std::string path = Join(target, name);
-        if (!platform::PathExists(path)) continue;
-        platform::SetReadOnly(path, false);
-        if (platform::Unlink(path)) {
-            restored.push_back(name);
-        } else {
-            ok = false;
-        }
-    }
-    std::vector<std::string> savedNames = generation.moved;
-    savedNames.insert(savedNames.end(), generation.kept.begin(), generation.kept.end());
-    for (const std::string& name : savedNames) {
-        const std::string saved = Join(files, name);
-        if (!platform::PathExists(saved)) continue;  // never moved: the target's file is the old one
-        const std::string path = Join(target, name);
-        if (platform::PathExists(path)) {
-            platform::SetReadOnly(path, false);
-            platform::Unlink(path);
-        }
-        if (MoveFile(saved, path)) {
-            restored.push_back(name);
-        } else {
-            ok = false;
-        }
-    }
-    for (auto folder = generation.folders.rbegin(); folder != generation.folders.rend(); ++folder) {
-        const std::string path = Join(target, *folder);
-        if (!platform::IsDirectory(path)) continue;
-        if (platform::RemoveFolder(path)) {
-            restored.push_back(*folder);
-        } else {
-            ok = false;
-        }
-    }
-    // The values and keys go back together: the store is read and written once, not per value.
-    platform::RegistryBatch batch;
-    // Backwards: a value written twice gets the first one's old value last.
-    for (auto value = generation.registry.rbegin(); value != generation.registry.rend(); ++value) {
-        ok = PutValueBack(*value) && ok;
-    }
-    // A run that never finished did not move the remembered folder either; an undone one did, and
-    // the folder stays remembered.
-    if (generation.remembered && !generation.done) ok = PutValueBack(*generation.remembered) && ok;
-    // Deepest first, and only when empty: a key the run made may hold what came later (the
-    // remembered folder, another program's values).
-    for (auto created = generation.createdKeys.rbegin(); created != generation.createdKeys.rend(); ++created) {
-        platform::RootKey root;
-        if (SelectRootKey(created->root, root)) platform::DeleteEmptyKey(root, created->key);
-    }
-    ok = batch.Commit() && ok;
-    for (const auto& [folder, time] : generation.folderTimes) {
-        platform::SetWriteTime(Join(target, folder), time);
-    }
-    if (ok) {
-        const std::string folder = SavedGenerationFolder(target);
-        RemoveTree(folder);
-        if (platform::IsDirectory(folder + ".previous")) platform::ReplaceFile(folder + ".previous", folder);
-        RemovePendingNote(target);
-    }
-    return ok;
-}
-
-std::optional<std::string> RecoverInterruptedRun(std::vector<std::string>& restored) {
-    const std::string note = PendingNotePath();
-    std::ifstream in(note, std::ios::binary);
-    std::string target;
-    if (note.empty() || !in || !std::getline(in, target)) return std::nullopt;
-    in.close();
-    SavedGeneration generation;
-    if (!ReadGeneration(target, generation) || generation.done) {
-        platform::Unlink(note);  // nothing unfinished there any more
-        return std::nullopt;
-    }
-    RestoreGeneration(generation, restored);
-    return target;
+bool ReadGeneration(const std::string& targetFolder, SavedGeneration& generation, std::string* refusal) {
+    std::string why;
+    const bool read = saving::ReadStateAt(SavedGenerationFolder(targetFolder), targetFolder, generation, why);
+    if (read && !saving::TrustedGeneration(generation)) why = "the saved state was not written by this program's run";
+    if (refusal != nullptr) *refusal = read && why.empty() ? std::string() : why;
+    return read && why.empty();
 }
 
 }  // namespace moravel

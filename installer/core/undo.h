@@ -1,6 +1,7 @@
 #pragma once
 // "/undo": puts a target back to the release before its last upgrade, from the saved generation
-// that upgrade left; or, for the preview, says what it would do.
+// that upgrade left; or, for the preview, says what it would do. An undo is exact or refused
+// before it changes anything.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +15,15 @@ struct UndoRequest {
 };
 
 struct UndoResult {
-    int exitCode = 0;  // done; kExitBadUsage without a target or a generation; kExitFailed
-    std::string text;  // the undo lines, or one line saying what happened (UTF-8)
+    // kExitDone; kExitBadUsage without a target or with nothing to undo; kExitRefused for a saved
+    // state this program did not write; kExitFailed when the target changed since the upgrade
+    // (nothing done) or something could not be put back.
+    int exitCode = 0;
+    std::string text;    // the undo lines, or the lines saying what happened (UTF-8)
+    std::string target;  // the folder undone (active code page), empty when none was found
     std::vector<std::string> restoredNames;
+    std::optional<std::string> recovered;  // a killed run put back first (its folder)
+    std::string recoveryProblem;           // a killed run that could not be put back (UTF-8)
 };
 
 UndoResult Undo(const UndoRequest& request);

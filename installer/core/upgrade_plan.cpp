@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "protected_files.h"
 #include "registry_entries.h"
+#include "registry_value_text.h"
 #include "relative_path.h"
 #include "toolbar_layout.h"
 
@@ -203,7 +204,7 @@ private:
 
     void PlanRegistry() {
         phase_ = PlanPhase::Registry;
-        std::map<std::string, std::string> planned;  // values this run writes before, by root\key\name
+        std::map<std::string, platform::RegistryValue> planned;  // values this run writes before, by root\key\name
         // One read of the store for all the old values, not one per value.
         const platform::RegistrySnapshot snapshot;
         for (const RegistryEntryLines& entry : file_.registryEntries) {
@@ -231,12 +232,10 @@ private:
                 action.oldValue = earlier->second;
             } else {
                 platform::RegistryKey key;
-                std::string data;
-                if (key.Open(row->key, entry.keyPath) && key.QueryValue(entry.valueName, data)) {
-                    action.oldValue = data.substr(0, data.find('\0'));
-                }
+                platform::RegistryValue old;
+                if (key.Open(row->key, entry.keyPath) && key.QueryTypedValue(entry.valueName, old)) action.oldValue = old;
             }
-            planned[id] = action.value;
+            planned[id] = {1, action.value + '\0'};  // the run writes a string
             actions_.push_back(std::move(action));
         }
     }
@@ -312,7 +311,7 @@ std::string FormatPlanAction(const PlanAction& action) {
     case PlanActionKind::ToolbarAdd: return "toolbar add " + action.path;
     case PlanActionKind::Registry:
         return "registry " + RegistryName(action) + " = " + Text(action.value) +
-               (action.oldValue ? " (was " + Text(*action.oldValue) + ")" : std::string(" (new)"));
+               (action.oldValue ? " (was " + Text(RegistryValueText(*action.oldValue)) + ")" : std::string(" (new)"));
     case PlanActionKind::Delete: return "delete " + Shown(action.path);
     case PlanActionKind::DeleteMissing: return "delete missing " + Shown(action.path);
     case PlanActionKind::Skip: return "skip " + Shown(action.path) + ": " + action.reason;

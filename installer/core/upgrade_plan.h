@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_file.h"
+#include "platform/registry.h"
 
 namespace moravel {
 
@@ -59,7 +60,7 @@ struct PlanAction {
     std::string key = {};
     std::string name = {};
     std::string value = {};
-    std::optional<std::string> oldValue = {};  // Registry: the value before the run, none when new
+    std::optional<platform::RegistryValue> oldValue = {};  // Registry: the value before the run, none when new
 };
 
 struct UpgradePlan {

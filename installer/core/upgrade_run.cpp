@@ -17,6 +17,7 @@
 #include "registry_entries.h"
 #include "run_progress.h"
 #include "saved_generation.h"
+#include "saving_journal.h"
 #include "toolbar_layout.h"
 #include "upgrade_plan.h"
 
@@ -162,9 +163,14 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
                            int& failures, UpgradeInteraction& interaction, Recovery* recovered) {
     failures = 0;
     std::vector<std::string> restored;
-    if (const std::optional<std::string> target = RecoverInterruptedRun(restored); target && recovered != nullptr) {
+    std::string recoveryProblem;
+    if (const std::optional<std::string> target = RecoverInterruptedRun(restored, &recoveryProblem); target && recovered != nullptr) {
         recovered->target = *target;
         recovered->restoredNames = std::move(restored);
+    }
+    if (!recoveryProblem.empty()) {  // said on the screen and in a journal; the next start tries again
+        interaction.ShowMessage(recoveryProblem, MessageKind::Error);
+        JournalRecoveryProblem(packageFolder, recoveryProblem);
     }
     // The registry and deletion readers run during the run, on the file as it is then.
     if (!ReadCommandFile(CommandFilePath(packageFolder), file, kMainReader)) {

@@ -18,6 +18,8 @@ namespace {
 
 using namespace moravel;
 
+platform::RegistryValue String(const std::string& text) { return {1, text + '\0'}; }
+
 class SavedGenerationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,8 +55,8 @@ TEST_F(SavedGenerationTest, ReadBackAndRestoredAsBeforeTheRun) {
     generation.target = scratch.At("target");
     generation.moved = {"app.exe"};
     generation.created = {"new.dll"};
-    generation.registry = {{"HKEY_CURRENT_USER", keyPath, "Path", std::string("before the run")},
-                           {"HKEY_CURRENT_USER", keyPath, "Path", std::string("first write\tof the run")},
+    generation.registry = {{"HKEY_CURRENT_USER", keyPath, "Path", String("before the run")},
+                           {"HKEY_CURRENT_USER", keyPath, "Path", String("first write\tof the run")},
                            {"HKEY_CURRENT_USER", keyPath, "Fresh", std::nullopt}};
     ASSERT_TRUE(BeginSaving(generation));
     EXPECT_FALSE(scratch.Exists("target/app.exe"));  // moved aside, not copied
@@ -104,8 +106,8 @@ TEST_F(SavedGenerationTest, KeysTheRunCreatedAreRemovedWhenEmpty) {
                         action(PlanActionKind::Registry, keyPath + "\\made\\DEEPER", "B"),  // the same key
                         action(PlanActionKind::Registry, keyPath, "Path"),
                         action(PlanActionKind::Remember, keyPath + "\\Kept", "DIR")};
-        plan.actions[2].oldValue = "before the run";
-        const SavedGeneration generation = PlanSaving(plan);
+        plan.actions[2].oldValue = String("before the run");
+        SavedGeneration generation = PlanSaving(plan);
         ASSERT_EQ(generation.createdKeys.size(), 3u);
         EXPECT_EQ(generation.createdKeys[0].key, keyPath + "\\Made");
         EXPECT_EQ(generation.createdKeys[1].key, keyPath + "\\Made\\Deeper");
@@ -133,6 +135,75 @@ TEST_F(SavedGenerationTest, KeysTheRunCreatedAreRemovedWhenEmpty) {
         EXPECT_EQ(key.Open(platform::RootKey::CurrentUser, keyPath + "\\Kept"), finished);  // holds "DIR"
         EXPECT_EQ(Value("Path"), std::optional<std::string>("before the run"));
     }
+}
+
+// A finished run that is undone; a second run that is put back leaves the first one's generation
+// to undo; a run that changes nothing keeps the earlier undo point.
+TEST_F(SavedGenerationTest, TheLastFinishedRunIsWhatUndoFinds) {
+    scratch.Write("target/app.exe", "release 1");
+    const std::string target = scratch.At("target");
+    const auto upgrade = [&](const std::string& release) {
+        SavedGeneration generation;
+        generation.target = target;
+        generation.moved = {"app.exe"};
+        EXPECT_TRUE(BeginSaving(generation));
+        scratch.Write("target/app.exe", release);
+        return generation;
+    };
+    upgrade("release 2");
+    ASSERT_TRUE(MarkDone(target));
+    // The second run fails and is put back: the first one's generation is there again.
+    const SavedGeneration second = upgrade("release 3");
+    std::vector<std::string> restored;
+    ASSERT_TRUE(RestoreGeneration(second, restored));
+    EXPECT_EQ(scratch.Read("target/app.exe"), "release 2");
+    // A run with nothing to save leaves it in place too.
+    SavedGeneration nothing;
+    nothing.target = target;
+    ASSERT_TRUE(BeginSaving(nothing));
+    ASSERT_TRUE(MarkDone(target));
+    SavedGeneration first;
+    std::string refusal;
+    ASSERT_TRUE(ReadGeneration(target, first, &refusal)) << refusal;
+    EXPECT_TRUE(first.done);
+    EXPECT_TRUE(UndoObstacles(first).empty());
+    ASSERT_TRUE(RestoreGeneration(first, restored));
+    EXPECT_EQ(scratch.Read("target/app.exe"), "release 1");
+    EXPECT_FALSE(ReadGeneration(target, first, &refusal));
+    EXPECT_EQ(refusal, "");  // nothing left to undo
+}
+
+// A state file that is well formed but was not written by this program's run (its token is not
+// the one the user's state folder keeps), and one naming another folder, are refused; so is an
+// undo of a file changed since the upgrade, before anything changes.
+TEST_F(SavedGenerationTest, StatesThisProgramDidNotWriteAreRefused) {
+    scratch.Write("target/app.exe", "old");
+    const std::string target = scratch.At("target");
+    SavedGeneration generation;
+    generation.target = target;
+    generation.moved = {"app.exe"};
+    generation.created = {"new.dll"};
+    ASSERT_TRUE(BeginSaving(generation));
+    scratch.Write("target/app.exe", "new");
+    scratch.Write("target/new.dll", "new dll");
+    ASSERT_TRUE(MarkDone(target));
+    const std::string state = scratch.At("target.moravel-saved/state.txt");
+    const std::string genuine = scratch.Read("target.moravel-saved/state.txt");
+
+    SavedGeneration read;
+    std::string refusal;
+    scratch.Write("target.moravel-saved/state.txt",
+                  std::string(genuine).replace(genuine.find("token ") + 6, 32, std::string(32, 'b')));
+    EXPECT_FALSE(ReadGeneration(target, read, &refusal));
+    EXPECT_NE(refusal, "");
+    EXPECT_FALSE(ReadGeneration(scratch.At("elsewhere"), read, &refusal));
+    scratch.Write("target.moravel-saved/state.txt", genuine);
+    ASSERT_TRUE(ReadGeneration(target, read, &refusal)) << refusal;
+
+    scratch.Write("target/app.exe", "edited by the user");
+    const std::vector<std::string> obstacles = UndoObstacles(read);
+    ASSERT_EQ(obstacles.size(), 1u);
+    EXPECT_EQ(obstacles[0], "app.exe: changed since the upgrade");
 }
 
 }  // namespace

@@ -355,3 +355,33 @@ dialog_dump() { # FOLDER_TEXT enabled|disabled NOTICE
         'control 1003 static enabled ""'  # the status line, empty except while a run works
 }
 readonly NO_FOLDER_TEXT='インストール先フォルダが選択されていません'
+
+# full_snapshot DIR: everything an exact undo must give back of every name below DIR: type, mode
+# with its set-id bits, owner and group, link count, size, write time, link text, and each file's
+# checksum (the change time is left out: no program can set it back).
+full_snapshot() {
+    local digits=10
+    [ "$wine_mode" = 1 ] && digits=7
+    (cd "$1" && {
+        find . -printf '%p %y %m %u:%g %n %s %T@ %l\n' | sed -E "s/ ([0-9]+\.[0-9]{$digits})[0-9]* / \1 /g" | sort
+        find . -type f -print0 | sort -z | xargs -0 -r sha1sum
+    })
+}
+# registry_snapshot KEY: every value below HKEY_CURRENT_USER\KEY with its type and bytes, as the
+# store holds them (Linux: the store file's sections; Windows: reg query's listing).
+registry_snapshot() {
+    local key=$1
+    if [ "$wine_mode" = 1 ]; then
+        : >"$work/reg.raw"
+        (. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$MT_WINEPREFIX" &&
+            "$MT_WINE_LOADER" reg query "HKCU\\$key" /s </dev/null >"$work/reg.raw" 2>/dev/null) || true
+        tr -d '\r' <"$work/reg.raw"
+    else
+        local store=$MORAVEL_REGISTRY_DIR/HKEY_CURRENT_USER.reg
+        [ -f "$store" ] || return 0
+        tr -d '\r' <"$store" | SECTION="[HKEY_CURRENT_USER\\$key" awk '
+            BEGIN { section = ENVIRON["SECTION"] }
+            /^\[/ { inside = ($0 == section "]" || index($0, section "\\") == 1) }
+            inside'
+    fi
+}

@@ -164,14 +164,14 @@ expect_put_back_at_next_start() {
 # A run killed from outside at each moment that leaves a mix of releases: while the replaced files
 # are moved away (after the first and the second), in the middle of the copy (two of its four
 # files arrived), after the copy before the later steps (the first file kept before a step changes
-# it), and after the last step before the run is marked done (its finished state written, not yet
+# it set aside, before its copy is back in place), and after the last step before the run is marked done (its finished state written, not yet
 # in place). The next start puts the target and the registry back.
 case_killed_runs() {
     need_kill_library
     seed_registry_value
     local point
     for point in "after:rename:1:.moravel-saved/files/" "after:rename:2:.moravel-saved/files/" \
-        "after:create:2:$target/" "after:create:1:.part" "before:rename:2:/state.txt"; do
+        "after:create:2:$target/" "after:rename:1:.moravel-saved/files/obsolete.dll" "before:rename:2:/state.txt"; do
         echo "=== killed at $point"
         fresh_rollback_target
         killed_start "$point" 137

@@ -10,6 +10,7 @@ source "$here/seal_cases.sh"
 source "$here/silent_cases.sh"
 source "$here/rollback_cases.sh"
 source "$here/saving_cases.sh"
+source "$here/saved_state_cases.sh"
 source "$here/lock_cases.sh"
 source "$here/usage_cases.sh"
 name=${1:?case name}
