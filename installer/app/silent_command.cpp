@@ -74,10 +74,10 @@ int RunSilently(const SilentRequest& request) {
     moravel::JournalingInteraction interaction(console, &journal);
 
     moravel::CommandFile file;
-    int failuresAtStart = 0;
+    std::vector<moravel::PlanAction> emptied;
     moravel::Recovery recovery;
     const moravel::PackageOpening opening =
-        moravel::OpenPackage(packageFolder, platform::IsOperatingSystem64Bit(), file, failuresAtStart, interaction, &recovery);
+        moravel::OpenPackage(packageFolder, platform::IsOperatingSystem64Bit(), file, emptied, interaction, &recovery);
     moravel::WriteRecovery(journal, recovery);
     switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
@@ -99,7 +99,7 @@ int RunSilently(const SilentRequest& request) {
     }
     int exitCode = moravel::kExitFailed;
     // StartUpgrade records the run (and its refusals) in the journal begun above.
-    if (!moravel::StartUpgrade(packageFolder, file, targetFolder, failuresAtStart, console, exitCode, &journal)) {
+    if (!moravel::StartUpgrade(packageFolder, file, targetFolder, emptied, console, exitCode, &journal)) {
         journal.Target(targetFolder);
         return Refuse(journal, "refused", moravel::kExitRefused);
     }

@@ -266,6 +266,8 @@ bool BeginSaving(const SavedGeneration& generation) {
     return true;
 }
 
+bool UpdateSaving(const SavedGeneration& generation) { return WriteState(generation); }
+
 bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative) {
     const std::string saved = Join(Join(SavedGenerationFolder(targetFolder), "files"), relative);
     const std::string source = Join(targetFolder, relative);

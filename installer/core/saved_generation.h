@@ -52,6 +52,10 @@ SavedGeneration PlanSaving(const UpgradePlan& plan);
 // the generation cannot be written: the target is then as before and the run must not go on.
 bool BeginSaving(const SavedGeneration& generation);
 
+// The run planned its later steps afresh: the record of the run in progress becomes `generation`
+// (what was moved aside stays). False when the state cannot be written.
+bool UpdateSaving(const SavedGeneration& generation);
+
 // Copies the file `relative` of the target into the generation (once; a file moved there already
 // stays), before a step changes or deletes it.
 bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative);
