@@ -234,7 +234,7 @@ void Planner::PlanProtectedFiles(const std::string& folder, const std::string& r
             Add(PlanActionKind::ProtectedKeep, name);
         } else if (Blocked(source, name)) {
         } else if (const std::string clash = ClashAbove(name); !clash.empty()) {
-            Block(name, "a file where the package has a folder: " + platform::NativePath(clash));
+            Block(name, "a file where the package has a folder (" + platform::NativePath(clash) + ")");
         } else if (!platform::StaysInside(targetFolder_, base_ + name)) {
             Skip(name, "a link leads out of the target folder", true);
         } else {
@@ -253,7 +253,7 @@ void Planner::PlanToolbar() {
     }
     // A layout whose name is a link, or whose folder leads out through one, is not touched.
     if (!platform::StaysInside(targetFolder_, ToolbarLayoutPath(targetFolder_))) {
-        Skip(name, "a link", true);
+        Skip(name, "a link leads out of the target folder", true);
         return;
     }
     std::vector<std::string> lines;

@@ -34,7 +34,7 @@ expect_run_as_previewed() {
     done <"$work/preview.txt"
     while IFS= read -r line; do
         case $line in
-        "copy new "* | "copy replace "*)
+        "copy new "* | "copy replace "* | "copy same "*)
             path=$(slashed "${line#copy * }")
             copied[$path]=1
             if [ -z "${deleted[$path]:-}" ]; then
@@ -42,6 +42,9 @@ expect_run_as_previewed() {
             fi
             if [ "${line#copy new }" != "$line" ] && [ -e "$work/before/target/$path" ]; then fail "$line: it was there"; fi
             if [ "${line#copy replace }" != "$line" ] && [ ! -e "$work/before/target/$path" ]; then fail "$line: it was not there"; fi
+            if [ "${line#copy same }" != "$line" ] && ! cmp -s "$work/before/files/$path" "$work/before/target/$path"; then
+                fail "$line: the target did not hold the package's bytes"
+            fi
             ;;
         "copy folder "*)
             path=$(slashed "${line#copy folder }")
@@ -210,7 +213,8 @@ case_target_choice() {
     pick_target_and_start 0  # remembers the target
     put pkg/files/b.txt "b"
     preview_changes_nothing /PREVIEW
-    expect_transcript "package $(native "$pkg")" "target $(native "$target")$(sep)" "copy replace a.txt" \
+    # a.txt holds the package's bytes already: nothing to copy or save.
+    expect_transcript "package $(native "$pkg")" "target $(native "$target")$(sep)" "copy same a.txt" \
         "copy new b.txt" "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")$(sep)"
     mkdir -p "$work/other"
     preview_changes_nothing /Preview "/DIR=$(native "$work/other")"

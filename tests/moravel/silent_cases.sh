@@ -77,14 +77,14 @@ done|0||終了しました|done
 no_target|2||no target folder: give @dir=FOLDER|no target
 check_file_missing|3|bin\app.exe|error: エラー： 指定フォルダに旧バージョンが有りません\nerror: {target}{sep}bin\\app.exe|refused
 no_command_file|3||エラー： コマンドファイルが有りません|refused
-copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: blocked: not a folder after the copy\nerror: blocked{sep}x.txt: missing after the copy\nerror: 詳細: {log}\nerror: 元のバージョンに戻しました|failed, put back as before the run
+copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: blocked: a file where the package has a folder\nerror: 詳細: {log}|failed
 EOT
     # The journal has the refusal as an error, with the file looked for.
     expect_journal_line "$work/check_file_missing.log" "message error エラー： 指定フォルダに旧バージョンが有りません"
-    # The journal names what the copy did not leave as packaged, and that the run was put back.
-    expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy, put back"
-    expect_journal_line "$work/copy_failure.log" "copy new blocked$(sep)x.txt: failed: missing after the copy, put back"
-    expect_journal_line "$work/copy_failure.log" "copy replace app.exe: put back: the copy failed"
+    # The journal names what the plan found blocked, and that nothing else was done.
+    expect_journal_line "$work/copy_failure.log" "begin copy"
+    expect_journal_line "$work/copy_failure.log" "blocked blocked: a file where the package has a folder: failed"
+    expect_journal_line "$work/copy_failure.log" "copy replace app.exe: skipped: the copy failed"
 }
 
 # A journal that cannot be written stops nothing; the console says so.
