@@ -108,6 +108,12 @@ public:
     }
 
     RunRecord Run(const CommandFile& file, const std::vector<PlanAction>& emptied) {
+        // The window stays alive while the run works, and says which step it is at.
+        struct Busy {
+            explicit Busy(UpgradeInteraction& i) : interaction(i) { interaction.BeginBusy(); }
+            ~Busy() { interaction.EndBusy(); }
+            UpgradeInteraction& interaction;
+        } busy(interaction_);
         std::vector<PlanAction>& actions = record_.plan.actions;
         actions = emptied;
         for (const PlanPhase phase : {PlanPhase::Copy, PlanPhase::Protected, PlanPhase::Toolbar, PlanPhase::Remember}) {
@@ -134,10 +140,7 @@ public:
             }
             saved_ = true;
         }
-        interaction_.BeginBusy();
-        // The window stays alive while the run works, and says which step it is at.
         if (RunCopy() && RunProtected()) RunLaterPhases();
-        interaction_.EndBusy();
         return std::move(record_);
     }
 
@@ -367,7 +370,9 @@ private:
             platform::RegistryBatch batch;
             for (PlanAction* action : actions) {
                 if (action->kind == PlanActionKind::Skip) {
-                    interaction_.ShowMessage(kRegistryWriteFailedText, MessageKind::Error);
+                    if (action->reason == kNoRootKeyReason) {
+                        interaction_.ShowMessage(kRegistryWriteFailedText, MessageKind::Error);
+                    }
                     action->result = "skipped: " + action->reason;
                     action->failure = action->reason;
                     continue;

@@ -278,7 +278,7 @@ void Planner::PlanRegistry(const CommandFile& file) {
     for (const RegistryEntryLines& entry : file.registryEntries) {
         const RootKeyRow* row = FindRootKeyRow(entry.rootLine);
         if (row == nullptr) {
-            Skip(entry.rootLine, "no root key in upper case in the line", true);
+            Skip(entry.rootLine, kNoRootKeyReason, true);
             continue;
         }
         PlanAction& action = Add(PlanActionKind::Registry, {}, UndoKind::RegistryValue);

@@ -52,6 +52,10 @@ enum class UndoKind {
     Remembered,    // the remembered folder: put back with a run that never finished, kept by undo
 };
 
+// Why a registry block is passed over when its root-key line names no root key: the one skip that
+// shows the registry step's message.
+inline constexpr char kNoRootKeyReason[] = "no root key in upper case in the line";
+
 struct PlanAction {
     PlanActionKind kind;
     PlanPhase phase = PlanPhase::Copy;

@@ -21,8 +21,8 @@ using moravel_test::ScratchFolder;
 
 // One action as "<kind> <path>" (or "<kind> <path>: <reason>"), '/' between folders.
 std::vector<std::string> Lines(const UpgradePlan& plan, const std::vector<PlanActionKind>& kinds) {
-    static const char* const names[] = {"empty", "new", "replace", "folder", "install", "keep", "toolbar",
-                                        "registry", "delete", "missing", "skip", "remember"};
+    static const char* const names[] = {"empty",    "new",    "replace", "same",    "folder",  "install", "keep",
+                                        "toolbar", "registry", "delete", "missing", "skip", "blocked", "remember"};
     std::vector<std::string> lines;
     for (const PlanAction& action : plan.actions) {
         for (PlanActionKind kind : kinds) {
