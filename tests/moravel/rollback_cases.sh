@@ -321,3 +321,73 @@ case_copy_failure_folder_for_file() {
     expect_same_tree "$work/before" "$target"
     expect_no_generation
 }
+
+# last_journal_lines N: the last N lines of the only journal in the default place.
+last_journal_lines() {
+    local journals
+    journals=$(find "$(state_folder)/logs" -name '*.log' 2>/dev/null)
+    [ "$(printf '%s\n' "$journals" | grep -c .)" -eq 1 ] || { echo "(not one journal: $journals)"; return; }
+    tail -n "$1" "$journals"
+}
+# A killed run's journal ends with what the run had done when it was killed: killed in the middle
+# of its copy it says the copy began and nothing after; killed after its deletion (just before the
+# remembered folder is stored) it ends with that deletion's line and the phase that began.
+case_killed_run_journal() {
+    need_kill_library
+    seed_registry_value
+    local point expected
+    while IFS='|' read -r point expected; do
+        echo "=== killed at $point"
+        fresh_rollback_target
+        rm -rf "$(state_folder)/logs"
+        killed_start "$point" 137
+        diff -u <(printf '%b\n' "$expected") <(last_journal_lines "$(printf '%b\n' "$expected" | wc -l)") ||
+            fail "$point: the journal does not end where the run stopped"
+        expect_put_back_at_next_start "$point"
+    done <<EOT
+after:create:2:$target/|begin copy
+before:rename:2:HKEY_CURRENT_USER.reg|delete obsolete.dll: done\nbegin remember
+EOT
+}
+
+# A second run of the same package over its own result changes nothing: every file is "copy
+# same", nothing is copied or saved, and the undo point stays the first run's: /undo still gives
+# back the release before it.
+case_second_run_changes_nothing() {
+    seed_registry_value
+    rollback_command_file
+    rollback_package
+    tree_state "$target" >"$work/before"
+    pick_target_and_start 0
+    tree_state "$target" >"$work/upgraded"
+    cp "$work/target.moravel-saved/state.txt" "$work/first-state.txt"
+    local dir
+    dir=$(native "$target")
+    run_preview 0 /preview "/dir=$dir"
+    expect_line "copy same app.exe"
+    expect_line "copy same bin$(sep)tool.dll"
+    if grep -Eq '^copy (new|replace|folder) ' "$work/out.txt"; then fail "the second run plans a copy"; fi
+    run_moravel 0 <<<"click 1"  # the remembered folder
+    expect_same_tree "$work/upgraded" "$target"
+    cmp -s "$work/first-state.txt" "$work/target.moravel-saved/state.txt" || fail "the second run replaced the undo point"
+    run_preview 0 /undo "/dir=$dir"
+    expect_transcript "undone: $dir"
+    expect_same_tree "$work/before" "$target"
+    expect_registry_as_before
+}
+
+# A file the package brings and the deletion list deletes is not saved: after the run and after
+# its undo it is absent.
+case_brought_and_deleted() {
+    command_file ":WIN32" ":END_MESSAGE_OFF" ":DEL_START" "brought.dll" "obsolete.dll" ":DEL_END"
+    rollback_package
+    put pkg/files/brought.dll "brought"
+    tree_state "$target" >"$work/before"
+    pick_target_and_start 0
+    expect_absent target/brought.dll
+    expect_absent target/obsolete.dll
+    [ ! -e "$work/target.moravel-saved/files/brought.dll" ] || fail "the brought file was saved"
+    run_preview 0 /undo "/dir=$(native "$target")"
+    expect_same_tree "$work/before" "$target"
+    expect_absent target/brought.dll
+}
