@@ -12,6 +12,7 @@
 #endif
 
 #include "package_fixture.h"
+#include "platform/file_system.h"
 #include "platform/path.h"
 #include "protected_files.h"
 #include "symbolic_link.h"
@@ -123,6 +124,18 @@ TEST(ProtectedFiles, NoCopyThroughALinkLeadingOutOfTheTarget) {
     EXPECT_TRUE(InstallProtectedFiles(package.Path(), target.Path()));
     EXPECT_FALSE(elsewhere.Exists("user.ini"));
     EXPECT_EQ(target.Read("real/fresh.ini"), "new fresh");
+}
+
+// A protected link is installed as a link: never followed, whatever it points at.
+TEST(ProtectedFiles, ALinkIsInstalledAsALink) {
+    ScratchFolder package;
+    ScratchFolder target;
+    std::string why;
+    if (!test_links::MakeSymbolicLink("/", package.At("NoUpdateFiles/root"), true, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
+    EXPECT_FALSE(InstallProtectedFiles(package.Path(), target.Path()));
+    EXPECT_TRUE(platform::IsLink(target.At("root")));
 }
 
 #ifndef _WIN32
