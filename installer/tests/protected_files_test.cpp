@@ -130,6 +130,7 @@ TEST(ProtectedFiles, NoCopyThroughALinkLeadingOutOfTheTarget) {
 TEST(ProtectedFiles, ALinkIsInstalledAsALink) {
     ScratchFolder package;
     ScratchFolder target;
+    package.MakeFolder("NoUpdateFiles");
     std::string why;
     if (!test_links::MakeSymbolicLink("/", package.At("NoUpdateFiles/root"), true, why)) {
         GTEST_SKIP() << "this system makes no symbolic links: " << why;
