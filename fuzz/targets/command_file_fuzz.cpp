@@ -168,12 +168,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandFile later;
     fuzz::Check(ReadCommandFile(commandPath, later, kRegistryReader | kDeletionReader), "the second read failed");
     Planner planner(pkg, target);
-    const std::string base = target + "/";
+    const std::string targetBase = target + "/";
     for (const PlanPhase phase : {PlanPhase::Registry, PlanPhase::Delete, PlanPhase::Remember}) {
         for (const PlanAction& action : planner.Phase(phase, phase == PlanPhase::Remember ? &dlg : &later)) {
             std::string reason;
             if (action.kind == PlanActionKind::Delete) {
-                DeletePlannedFile(base + action.path);
+                DeletePlannedFile(targetBase + action.path);
             } else if (action.kind == PlanActionKind::Registry) {
                 WriteRegistryText(action.root, action.key, action.name, action.value, reason);
             } else if (action.kind == PlanActionKind::Remember) {
