@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "action_failures.h"
 #include "copy_commands.h"
@@ -87,7 +86,11 @@ bool SameRecords(const SavedGeneration& a, const SavedGeneration& b) {
     const auto sameValue = [](const SavedRegistryValue& x, const SavedRegistryValue& y) {
         return x.root == y.root && x.key == y.key && x.name == y.name && x.oldValue == y.oldValue;
     };
-    return a.kept == b.kept && a.folderTimes == b.folderTimes && a.createdKeys.size() == b.createdKeys.size() &&
+    const auto sameKey = [](const SavedRegistryKey& x, const SavedRegistryKey& y) {
+        return x.root == y.root && x.key == y.key;
+    };
+    return a.kept == b.kept && a.folderTimes == b.folderTimes &&
+           std::equal(a.createdKeys.begin(), a.createdKeys.end(), b.createdKeys.begin(), b.createdKeys.end(), sameKey) &&
            std::equal(a.registry.begin(), a.registry.end(), b.registry.begin(), b.registry.end(), sameValue);
 }
 

@@ -230,7 +230,11 @@ void Planner::PlanProtectedFiles(const std::string& folder, const std::string& r
             PlanProtectedFiles(source + sep, name + sep);
             continue;
         }
-        if (ExistsAfterCopy(name)) {
+        if (!IsContainedRelativePath(name)) {
+            // A Linux name holding backslashes, which the layer takes for separators leading out
+            // (the main copy takes its names literally; a protected file is installed by name).
+            Block(name, "the name leaves the target folder");
+        } else if (ExistsAfterCopy(name)) {
             Add(PlanActionKind::ProtectedKeep, name);
         } else if (Blocked(source, name)) {
         } else if (const std::string clash = ClashAbove(name); !clash.empty()) {
