@@ -138,7 +138,7 @@ public:
         if (saving_ && ChangesAnything(generation_)) {
             if (!BeginSaving(generation_)) {
                 record_.savingFailed = true;  // the target is as before
-                SkipTheRest("the saved state cannot be written");
+                SkipTheRest("what the run replaces could not be saved");
                 return std::move(record_);
             }
             saved_ = true;
@@ -166,10 +166,10 @@ private:
     void Skipped(PlanAction& action) {
         Finish(action, "skipped: " + action.reason, action.failsRun ? action.reason : std::string());
     }
-    // Every action not taken yet, with why.
-    void SkipTheRest(const std::string& why) {
+    // Every action not taken yet, with why; `failing`: each fails the run.
+    void SkipTheRest(const std::string& why, bool failing = false) {
         for (PlanAction& action : record_.plan.actions) {
-            if (action.result.empty()) Finish(action, "skipped: " + why);
+            if (action.result.empty()) Finish(action, "skipped: " + why, failing ? why : std::string());
         }
     }
     std::vector<PlanAction*> PhaseActions(PlanPhase phase) {
@@ -304,7 +304,7 @@ private:
                                            [](const PlanAction& a) { return a.phase == PlanPhase::Remember; });
         actions.insert(remember, replanned.begin(), replanned.end());
         if (!SaveLaterPhases(replanned)) {
-            SkipTheRest("the saved state cannot be written");
+            SkipTheRest("what the run changes could not be saved", true);
             return;
         }
         RunRegistry();

@@ -19,7 +19,7 @@ class Journal;
 struct RunRecord {
     UpgradePlan plan;
     bool started = true;        // false: the main copy could not be started (the target is as before)
-    bool savingFailed = false;  // the saved state could not be written: nothing was changed
+    bool savingFailed = false;  // what the run replaces could not be saved: nothing was changed
     bool rolledBack = false;    // a copy phase failed and the target was put back as before the run
     std::vector<std::string> restoredNames;  // what the rollback put back or removed
     // What the main copy left different from the package on names the plan does not hold.

@@ -4,7 +4,6 @@
 
 #include "platform/encoding.h"
 #include "platform/path.h"
-#include "saved_generation.h"
 
 namespace moravel {
 
@@ -46,7 +45,6 @@ std::vector<std::string> CopyFailureLines(const RunRecord& record) {
                                                 : Shown(difference.path) + ": " + DifferenceText(difference));
     }
     for (std::string& line : FailureLines(record, PlanPhase::Protected)) lines.push_back(std::move(line));
-    if (record.savingFailed) lines.push_back(Shown(SavedGenerationFolder(record.plan.targetFolder)) + ": cannot be written");
     return lines;
 }
 

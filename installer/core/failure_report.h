@@ -22,7 +22,7 @@ std::string FailureMessage(std::string_view firstLine, const std::vector<std::st
 std::vector<std::string> FailureLines(const RunRecord& record, PlanPhase phase);
 
 // The same for the main copy and the protected files, with what the copy left different on
-// names the plan did not hold, and the saved state when it could not be written.
+// names the plan did not hold.
 std::vector<std::string> CopyFailureLines(const RunRecord& record);
 
 }  // namespace moravel

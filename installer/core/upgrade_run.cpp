@@ -43,7 +43,8 @@ void ShowEndMessage(const RunRecord& record, const std::string& journalPath, boo
     // error takes the place of the end message. (Registry values show their own messages.) Each
     // error names the first files that failed and the journal that tells the rest.
     const std::vector<std::string> copyFailures = CopyFailureLines(record);
-    if (!copyFailures.empty()) {
+    // A run that could not save what it replaces (a file held by another program) changed nothing.
+    if (!copyFailures.empty() || record.savingFailed) {
         interaction.ShowMessage(FailureMessage(kTextCopyFailed, copyFailures, journalPath), MessageKind::Error);
         if (record.rolledBack || record.savingFailed) interaction.ShowMessage(kTextRolledBack, MessageKind::Error);
     }
