@@ -61,7 +61,10 @@ std::vector<PlanAction> Planner::Phase(PlanPhase phase, const CommandFile* file)
     const char sep = platform::PathSeparator();
     switch (phase) {
     case PlanPhase::Empty: PlanEmptyFolders(*file); break;
-    case PlanPhase::Copy: PlanCopy(filesFolder_, ""); break;
+    case PlanPhase::Copy:
+        PlanCopy(filesFolder_, "");
+        SaveSameFilesTheCopyRewrites();
+        break;
     case PlanPhase::Protected: PlanProtectedFiles(packageFolder_ + sep + "NoUpdateFiles" + sep, ""); break;
     case PlanPhase::Toolbar:
         if (file->toolbarUpdate) PlanToolbar();
@@ -216,6 +219,22 @@ void Planner::PlanCopy(const std::string& folder, const std::string& relative) {
             replaced_.insert(NameKey(name));
         }
         brought_.insert(NameKey(name));
+    }
+}
+
+// The main copy is one system copy of the whole files folder: once it runs at all it rewrites the
+// files that hold the package's bytes already, in place. Those are then saved as replaced ones, so
+// that a copy cut short (a kill, a full disk) never leaves one of them half written with nothing
+// to put back; a run that copies nothing else copies and saves none of them.
+void Planner::SaveSameFilesTheCopyRewrites() {
+    const bool copies = std::any_of(actions_.begin(), actions_.end(), [](const PlanAction& action) {
+        return action.kind != PlanActionKind::CopySame && action.kind != PlanActionKind::Blocked;
+    });
+    if (!copies) return;
+    for (PlanAction& action : actions_) {
+        if (action.kind != PlanActionKind::CopySame) continue;
+        action.undo = UndoKind::RestoreMoved;
+        replaced_.insert(NameKey(action.path));
     }
 }
 

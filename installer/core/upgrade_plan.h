@@ -14,7 +14,7 @@ enum class PlanActionKind {
     EmptyFolder,       // the empty-folder block (acts when Moravel starts): `path` below files, `count` files
     CopyNew,           // a file of files that the target lacks
     CopyReplace,       // a file the copy overwrites
-    CopySame,          // a file the target holds already with the package's bytes: nothing to save
+    CopySame,          // a file the target holds already with the package's bytes (saved only where the copy runs)
     CopyFolder,        // a folder the copy creates (empty ones included)
     ProtectedInstall,  // a NoUpdateFiles file that the target lacks
     ProtectedKeep,     // a NoUpdateFiles file that the target has already (after the copy)
@@ -105,6 +105,7 @@ private:
     std::string ClashAbove(const std::string& relative) const;
     void PlanEmptyFolders(const CommandFile& file);
     void PlanCopy(const std::string& folder, const std::string& relative);
+    void SaveSameFilesTheCopyRewrites();
     void PlanProtectedFiles(const std::string& folder, const std::string& relative);
     void PlanToolbar();
     void PlanRegistry(const CommandFile& file);

@@ -125,6 +125,9 @@ TEST_F(UpgradePlanTest, TheTargetDecidesEachCopyAction) {
         UndoKind undo;  // of the first line's action
     } cases[] = {
         {"the same bytes", {{"pkg/files/a.txt", "a"}, {"target/a.txt", "a"}}, {"same a.txt"}, UndoKind::None},
+        // The copy then runs and rewrites it in place: saved, so that a copy cut short loses nothing.
+        {"the same bytes beside a new file", {{"pkg/files/a.txt", "a"}, {"target/a.txt", "a"}, {"pkg/files/b.txt", "b"}},
+         {"same a.txt", "new b.txt"}, UndoKind::RestoreMoved},
         {"other bytes", {{"pkg/files/a.txt", "a"}, {"target/a.txt", "b"}}, {"replace a.txt"}, UndoKind::RestoreMoved},
         {"none there", {{"pkg/files/a.txt", "a"}, {"target/", ""}}, {"new a.txt"}, UndoKind::RemoveFile},
         {"a folder where the package has a file", {{"pkg/files/a.txt", "a"}, {"target/a.txt/mine", "m"}},

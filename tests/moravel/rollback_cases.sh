@@ -8,6 +8,9 @@
 rollback_package() {
     release_package
     put pkg/NoUpdateFiles/user/new.ini "package ini"
+    # A file that holds the package's bytes already: the copy rewrites it, so it is saved too.
+    put pkg/files/same.txt "same bytes"
+    put target/same.txt "same bytes"
     put target/obsolete.dll "obsolete"
     put target/bin/old.txt "old bin"
     touch -d '2001-02-03 04:05:06' "$target/app.exe" "$target/obsolete.dll" "$target/bin" "$target"
@@ -230,7 +233,7 @@ case_killed_while_putting_back() {
     killed_start "after:rename:2:.moravel-saved/files/" 137
     command_file ":X64"
     killed_start "after:rename:1:-> $target/" 137 script <<<""
-    [ -e "$target/app.exe" ] && [ -e "$target/settings.cfg" ] && fail "the killed recovery put back more than one file"
+    [ -e "$target/app.exe" ] && [ -e "$target/same.txt" ] && fail "the killed recovery put back more than one file"
     rollback_command_file
     expect_put_back_at_next_start "recovery"
 }
