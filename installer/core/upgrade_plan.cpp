@@ -113,7 +113,7 @@ void Planner::Block(std::string path, std::string reason) {
 bool Planner::Blocked(const std::string& source, const std::string& relative) {
     if (platform::IsSpecialFile(source)) {
         Block(relative, "a special file (FIFO, device or socket)");
-    } else if (!platform::WithinPathLimit(platform::NativePath(base_ + relative))) {
+    } else if (!platform::WithinPathLimit(platform::NativePath(base_ + relative)) || !platform::WithinPathLimit(source)) {
         Block(relative, "the name is longer than the system allows");
     } else {
         return false;

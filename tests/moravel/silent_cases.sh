@@ -148,4 +148,9 @@ case_state_folder_refused() {
     expect_journal_line "$work/run.log" "outcome refused, exit code 3"
     expect_same_tree "$work/before" "$target"
     expect_absent target.moravel-saved
+    # The dialog says the same and ends with the same code.
+    pick_target_and_start 3
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" \
+        "$(error_box "エラー： 状態を記録するフォルダを使用できません" "$XDG_STATE_HOME/moravel: not a folder")" 'dialog 102 end 1'
+    expect_same_tree "$work/before" "$target"
 }
