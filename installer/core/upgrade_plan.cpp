@@ -60,14 +60,16 @@ std::vector<PlanAction> Planner::Phase(PlanPhase phase, const CommandFile* file)
     actions_.clear();
     const char sep = platform::PathSeparator();
     switch (phase) {
-    case PlanPhase::Empty: PlanEmptyFolders(*file); break;
+    case PlanPhase::Empty:
+        if (file != nullptr) PlanEmptyFolders(*file);
+        break;
     case PlanPhase::Copy:
         PlanCopy(filesFolder_, "");
         SaveSameFilesTheCopyRewrites();
         break;
     case PlanPhase::Protected: PlanProtectedFiles(packageFolder_ + sep + "NoUpdateFiles" + sep, ""); break;
     case PlanPhase::Toolbar:
-        if (file->toolbarUpdate) PlanToolbar();
+        if (file != nullptr && file->toolbarUpdate) PlanToolbar();
         break;
     case PlanPhase::Registry:
         // The steps read the command file as it is when they run: one that went away fails them.
@@ -84,7 +86,9 @@ std::vector<PlanAction> Planner::Phase(PlanPhase phase, const CommandFile* file)
             PlanDeletions(*file);
         }
         break;
-    case PlanPhase::Remember: PlanRemember(*file); break;
+    case PlanPhase::Remember:
+        if (file != nullptr) PlanRemember(*file);
+        break;
     }
     return std::move(actions_);
 }
@@ -110,7 +114,7 @@ void Planner::Block(std::string path, std::string reason) {
 
 // What the copy cannot install whatever it does: a name the system cannot hold, or a package
 // entry that is no file, folder or link. Planned as blocked; true then.
-bool Planner::Blocked(const std::string& source, const std::string& relative) {
+bool Planner::BlockUnusable(const std::string& source, const std::string& relative) {
     if (platform::IsSpecialFile(source)) {
         Block(relative, "a special file (FIFO, device or socket)");
     } else if (!platform::WithinPathLimit(platform::NativePath(base_ + relative)) || !platform::WithinPathLimit(source)) {
@@ -189,7 +193,7 @@ void Planner::PlanCopy(const std::string& folder, const std::string& relative) {
         const std::string source = folder + entry.name;
         const std::string name = relative + entry.name;
         const std::string there = base_ + name;
-        if (emptied_.count(source) != 0 || Blocked(source, name)) {  // emptied at start: not there to copy
+        if (emptied_.count(source) != 0 || BlockUnusable(source, name)) {  // emptied at start: not there to copy
             continue;
         }
         if (entry.isDirectory && !platform::IsLink(source)) {
@@ -255,7 +259,7 @@ void Planner::PlanProtectedFiles(const std::string& folder, const std::string& r
             Block(name, "the name leaves the target folder");
         } else if (ExistsAfterCopy(name)) {
             Add(PlanActionKind::ProtectedKeep, name);
-        } else if (Blocked(source, name)) {
+        } else if (BlockUnusable(source, name)) {
         } else if (const std::string clash = ClashAbove(name); !clash.empty()) {
             Block(name, "a file where the package has a folder (" + platform::NativePath(clash) + ")");
         } else if (!platform::StaysInside(targetFolder_, base_ + name)) {

@@ -91,15 +91,16 @@ class Planner {
 public:
     Planner(const std::string& packageFolder, const std::string& targetFolder);
 
-    // The actions of `phase` for the command file `file` (the registry and deletion phases: null
-    // when the command file could not be read again; a failed action then says so).
+    // The actions of `phase` for the command file `file`. Null for the registry and deletion
+    // phases: the command file could not be read again (a failed action then says so); for the
+    // others: none of the command file's keywords apply (the copy and the protected files need none).
     std::vector<PlanAction> Phase(PlanPhase phase, const CommandFile* file);
 
 private:
     PlanAction& Add(PlanActionKind kind, std::string path, UndoKind undo = UndoKind::None);
     void Skip(std::string path, std::string reason, bool failsRun = false);
     void Block(std::string path, std::string reason);
-    bool Blocked(const std::string& source, const std::string& relative);
+    bool BlockUnusable(const std::string& source, const std::string& relative);
     UndoKind KeepUnlessBrought(const std::string& relative) const;
     bool ExistsAfterCopy(const std::string& relative) const;
     std::string ClashAbove(const std::string& relative) const;
