@@ -5,8 +5,9 @@
 // Exits 0 when every value was written, 4 otherwise (the failures on standard error).
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "command_file.h"
+#include "platform/registry.h"
 #include "registry_entries.h"
 #include "upgrade_run.h"
 
@@ -16,11 +17,21 @@ int main(int argc, char** argv) {
         return moravel::kExitBadUsage;
     }
     moravel::UseMoravelRegistryStore();
+    moravel::CommandFile file;
+    if (!moravel::ReadCommandFile(argv[1], file, moravel::kRegistryReader)) return moravel::kExitFailed;
     int failures = 0;
-    const bool read = moravel::ApplyRegistryEntries(
-        argv[1], argv[2], [&](std::string_view text, moravel::MessageKind) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    platform::RegistryBatch batch;
+    for (const moravel::RegistryEntryLines& entry : file.registryEntries) {
+        const moravel::RootKeyRow* row = moravel::FindRootKeyRow(entry.rootLine);
+        std::string reason;
+        if (row == nullptr ||
+            moravel::WriteRegistryText(row->name, entry.keyPath, entry.valueName,
+                                       moravel::ExpandTargetDir(entry.valueText, argv[2]),
+                                       reason) != moravel::RegistryWrite::Written) {
+            std::fprintf(stderr, "not written: %s\n", reason.c_str());
             ++failures;
-        });
-    return read && failures == 0 ? moravel::kExitDone : moravel::kExitFailed;
+        }
+    }
+    if (!batch.Commit()) ++failures;
+    return failures == 0 ? moravel::kExitDone : moravel::kExitFailed;
 }

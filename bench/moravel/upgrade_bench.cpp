@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
     }
     PrintingInteraction interaction;
     moravel::CommandFile file;
-    int failuresAtStart = 0;
-    const moravel::PackageOpening opening = moravel::OpenPackage(argv[1], true, file, failuresAtStart, interaction);
+    std::vector<moravel::PlanAction> emptied;
+    const moravel::PackageOpening opening = moravel::OpenPackage(argv[1], true, file, emptied, interaction);
     if (opening != moravel::PackageOpening::Ready && opening != moravel::PackageOpening::ReadyWith32BitNotice) {
         return moravel::kExitRefused;
     }
     int exitCode = moravel::kExitFailed;
-    if (!moravel::StartUpgrade(argv[1], file, argv[2], failuresAtStart, interaction, exitCode, nullptr,
+    if (!moravel::StartUpgrade(argv[1], file, argv[2], emptied, interaction, exitCode, nullptr,
                                mode == "save")) {
         return moravel::kExitRefused;
     }

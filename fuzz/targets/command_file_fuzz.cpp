@@ -24,6 +24,7 @@
 
 #include "command_file.h"
 #include "deletion_list.h"
+#include "executor.h"
 #include "fuzz_support.h"
 #include "registry_entries.h"
 
@@ -35,8 +36,6 @@ namespace {
 // between, so that a name climbing several levels out of either lands on a file that is watched.
 constexpr const char* kBase = "u1/u2/u3";
 
-int messages = 0;
-void CountMessage(std::string_view, MessageKind) { ++messages; }
 
 // Keeps the names the harness creates tame: letters, digits, '_', '-', '.', and no "." or "..".
 std::string SafeComponent(std::string_view raw) {
@@ -163,19 +162,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CommandFile dlg;
     fuzz::Check(ReadCommandFile(commandPath, dlg), "an existing command file did not read");
-    ClearEmptyFolderBlocks(dlg, pkg);
-    messages = 0;
-    fuzz::Check(ApplyRegistryEntries(commandPath, target, CountMessage), "registry entries: the file did not open");
-    std::vector<std::string> undeleted;
-    fuzz::Check(ApplyDeletionList(commandPath, target, undeleted), "deletion list: the file did not open");
-    if (!dlg.installKeyPath.empty()) {
-        const int before = messages;
-        const bool saved = SaveInstallFolder(dlg.installKeyPath, target, CountMessage);
-        fuzz::Check(saved == (messages == before), "a failed save without its message, or a message for a save");
-        std::string remembered;
-        if (saved) {
-            fuzz::Check(ReadRememberedFolder(dlg.installKeyPath, remembered) && remembered == FolderText(target),
-                        "a saved folder does not read back", dlg.installKeyPath);
+    EmptyPackageFolders(dlg, pkg);
+    // The registry and deletion phases as a run plans them from its second read, each action
+    // carried out by its step: the planner's rules are what keeps every name inside.
+    CommandFile later;
+    fuzz::Check(ReadCommandFile(commandPath, later, kRegistryReader | kDeletionReader), "the second read failed");
+    Planner planner(pkg, target);
+    const std::string targetBase = target + "/";
+    for (const PlanPhase phase : {PlanPhase::Registry, PlanPhase::Delete, PlanPhase::Remember}) {
+        for (const PlanAction& action : planner.Phase(phase, phase == PlanPhase::Remember ? &dlg : &later)) {
+            std::string reason;
+            if (action.kind == PlanActionKind::Delete) {
+                DeletePlannedFile(targetBase + action.path);
+            } else if (action.kind == PlanActionKind::Registry) {
+                WriteRegistryText(action.root, action.key, action.name, action.value, reason);
+            } else if (action.kind == PlanActionKind::Remember) {
+                const bool saved = WriteRegistryText(action.root, action.key, action.name, action.value, reason) ==
+                                   RegistryWrite::Written;
+                std::string remembered;
+                if (saved) {
+                    fuzz::Check(ReadRememberedFolder(dlg.installKeyPath, remembered) && remembered == FolderText(target),
+                                "a saved folder does not read back", dlg.installKeyPath);
+                }
+            }
         }
     }
 

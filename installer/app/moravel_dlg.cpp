@@ -57,7 +57,7 @@ bool CMoravelDlg::OnInitDialog() {
     packageFolder_ = moravel::ModuleFolder();
     moravel::Recovery recovery;
     const moravel::PackageOpening opening = moravel::OpenPackage(
-        packageFolder_, platform::IsOperatingSystem64Bit(), commandFile_, failuresAtStart_, *this, &recovery);
+        packageFolder_, platform::IsOperatingSystem64Bit(), commandFile_, emptied_, *this, &recovery);
     moravel::JournalRecovery(packageFolder_, recovery);
     switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
@@ -84,7 +84,7 @@ bool CMoravelDlg::OnInitDialog() {
 void CMoravelDlg::OnOK() {
     if (running_) return;
     if (!journal_) journal_.emplace(journalPath);
-    if (moravel::StartUpgrade(packageFolder_, commandFile_, targetFolder, failuresAtStart_, *this, exitCode, &*journal_)) {
+    if (moravel::StartUpgrade(packageFolder_, commandFile_, targetFolder, emptied_, *this, exitCode, &*journal_)) {
         ui::CDialog::OnOK();
     }
 }

@@ -3,10 +3,12 @@
 // hands the upgrade to the core on Start; it is the core's way to the user.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command_file.h"
 #include "journal.h"
 #include "platform/exit_code.h"
+#include "upgrade_plan.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
 #include "upgrade_interaction.h"
@@ -44,7 +46,7 @@ protected:
 private:
     std::string packageFolder_;
     moravel::CommandFile commandFile_;
-    int failuresAtStart_ = 0;  // names of the empty-folder block passed over for a link
+    std::vector<moravel::PlanAction> emptied_;  // what the opening did with the empty-folder block
     std::optional<moravel::Journal> journal_;  // begun by the run that Start sets off
     // While the run works (BeginBusy to EndBusy) the window answers but takes no command: no run
     // can be cancelled, and a second Start would run into the first.

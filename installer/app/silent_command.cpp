@@ -76,10 +76,10 @@ int RunSilently(const SilentRequest& request) {
     moravel::JournalingInteraction interaction(console, &journal);
 
     moravel::CommandFile file;
-    int failuresAtStart = 0;
+    std::vector<moravel::PlanAction> emptied;
     moravel::Recovery recovery;
     const moravel::PackageOpening opening =
-        moravel::OpenPackage(packageFolder, platform::IsOperatingSystem64Bit(), file, failuresAtStart, interaction, &recovery);
+        moravel::OpenPackage(packageFolder, platform::IsOperatingSystem64Bit(), file, emptied, interaction, &recovery);
     moravel::WriteRecovery(journal, recovery);
     switch (opening) {
     case moravel::PackageOpening::NoCommandFile:
@@ -101,7 +101,7 @@ int RunSilently(const SilentRequest& request) {
     }
     int exitCode = platform::kExitFailed;
     // StartUpgrade records the run (and its refusals) in the journal begun above.
-    if (!moravel::StartUpgrade(packageFolder, file, targetFolder, failuresAtStart, console, exitCode, &journal)) {
+    if (!moravel::StartUpgrade(packageFolder, file, targetFolder, emptied, console, exitCode, &journal)) {
         journal.Target(targetFolder);
         return Refuse(journal, "refused", platform::kExitRefused);
     }

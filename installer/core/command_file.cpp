@@ -2,11 +2,9 @@
 
 #include <cstddef>
 
-#include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
-#include "relative_path.h"
 
 namespace moravel {
 
@@ -138,48 +136,6 @@ bool ReadCommandFile(const std::string& path, CommandFile& file, unsigned reader
     text.Close();
     file = ParseCommandFile(lines, readers);
     return true;
-}
-
-int ClearPackageFolder(const std::string& folder, const std::string& filesFolder) {
-    // A folder reached through a link that leads out of the files folder would have files
-    // deleted elsewhere.
-    if (!platform::FolderStaysInside(filesFolder, folder)) {
-        return platform::PathExists(folder) ? 1 : 0;
-    }
-    const std::string prefix = folder + platform::PathSeparator();
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    if (!finder.First(prefix + "*.*", entry)) {
-        return 0;
-    }
-    int skipped = 0;
-    do {
-        if (entry.isDirectory) {
-            continue;
-        }
-        if (platform::IsLink(prefix + entry.name)) {
-            ++skipped;  // never deleted by name
-        } else {
-            platform::Unlink(prefix + entry.name);
-        }
-    } while (finder.Next(entry));
-    finder.Close();
-    return skipped;
-}
-
-int ClearEmptyFolderBlocks(const CommandFile& file, const std::string& packageFolder) {
-    const char sep = platform::PathSeparator();
-    const std::string filesFolder = packageFolder + sep + "files" + sep;
-    int skipped = 0;
-    for (const std::vector<std::string>& block : file.emptyFolderBlocks) {
-        for (const std::string& line : block) {
-            // A name that leaves the files folder, or none at all, is passed over without a word.
-            if (IsContainedRelativePath(line)) {
-                skipped += ClearPackageFolder(filesFolder + line, filesFolder);
-            }
-        }
-    }
-    return skipped;
 }
 
 }  // namespace moravel

@@ -1,5 +1,6 @@
 #pragma once
-// The command file "command.mrv" of a package, read once into a value. Three readers scan the
+// The command file "command.mrv" of a package, read into a value (a run reads it twice: when the
+// package is opened, and again just before the registry and deletion steps). Three readers scan the
 // whole text, each knowing only its own keywords (the main keywords, ":REG_ENTRY", ":DEL_START"),
 // so a data or block line of one reader is an ordinary line to the others; all of them follow
 // one keyword-line rule and one block rule.
@@ -58,17 +59,5 @@ CommandFile ParseCommandFile(const std::vector<std::string>& lines, unsigned rea
 // Reads the command file at `path` (Ctrl-Z ends it). False, with `file` reset, when it cannot be
 // opened.
 bool ReadCommandFile(const std::string& path, CommandFile& file, unsigned readers = kEveryReader);
-
-// Deletes the plain files directly in `folder`, a subfolder of the package's `filesFolder`;
-// subfolders, their contents and the folder stay. Nothing happens when the folder is missing; a
-// file that cannot be deleted stays. Links are never followed out of `filesFolder` nor deleted:
-// returns the number of names passed over for that reason (a folder that leads out through a
-// link counts once).
-int ClearPackageFolder(const std::string& folder, const std::string& filesFolder);
-
-// Empties the folders of every empty-folder block below `packageFolder`\files, in file order;
-// lines that leave the files folder are passed over silently. Returns the names passed over
-// because of a link.
-int ClearEmptyFolderBlocks(const CommandFile& file, const std::string& packageFolder);
 
 }  // namespace moravel

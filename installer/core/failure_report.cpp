@@ -1,6 +1,7 @@
 #include "failure_report.h"
 
-#include "journal_results.h"
+#include <algorithm>
+
 #include "platform/encoding.h"
 #include "platform/path.h"
 
@@ -9,11 +10,6 @@ namespace moravel {
 namespace {
 
 std::string Shown(const std::string& ansiPath) { return platform::AnsiToUtf8(platform::NativePath(ansiPath)); }
-
-bool IsCopyAction(PlanActionKind kind) {
-    return kind == PlanActionKind::CopyNew || kind == PlanActionKind::CopyReplace || kind == PlanActionKind::CopyFolder ||
-           kind == PlanActionKind::ProtectedInstall;
-}
 
 }  // namespace
 
@@ -29,30 +25,27 @@ std::string FailureMessage(std::string_view firstLine, const std::vector<std::st
     return text;
 }
 
-std::vector<std::string> CopyFailureLines(const UpgradePlan& plan, const RunOutcome& outcome) {
+std::vector<std::string> FailureLines(const RunRecord& record, PlanPhase phase) {
     std::vector<std::string> lines;
-    for (const PlanAction& action : plan.actions) {
-        if (!IsCopyAction(action.kind)) continue;
-        if (const std::optional<std::string> why = FailureReason(action, plan, outcome)) {
-            lines.push_back(Shown(action.path) + ": " + *why);
-        }
+    for (const PlanAction& action : record.plan.actions) {
+        if (action.phase != phase || action.failure.empty()) continue;
+        // The toolbar's lines fail together, with the layout named in their reason.
+        std::string line = action.path.empty() || (phase == PlanPhase::Toolbar && action.kind != PlanActionKind::Skip)
+                               ? action.failure
+                               : Shown(action.path) + ": " + action.failure;
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
     }
     return lines;
 }
 
-std::vector<std::string> DeletionFailureLines(const RunOutcome& outcome) {
-    std::vector<std::string> lines;
-    for (const std::string& name : outcome.undeletedFiles) {
-        const std::string* why = outcome.failures.Find(RunStep::Delete, name);
-        lines.push_back(Shown(name) + ": " + (why != nullptr ? *why : std::string("still there")));
+std::vector<std::string> CopyFailureLines(const RunRecord& record) {
+    std::vector<std::string> lines = FailureLines(record, PlanPhase::Copy);
+    for (const CopyDifference& difference : record.unplanned) {
+        lines.push_back(difference.path.empty() ? difference.reason
+                                                : Shown(difference.path) + ": " + DifferenceText(difference));
     }
+    for (std::string& line : FailureLines(record, PlanPhase::Protected)) lines.push_back(std::move(line));
     return lines;
-}
-
-std::vector<std::string> ToolbarFailureLines(const RunOutcome& outcome) {
-    const std::string* why = outcome.failures.Find(RunStep::Toolbar, "");
-    if (why == nullptr || why->empty()) return {};
-    return {*why};  // names the layout's file already
 }
 
 }  // namespace moravel

@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "upgrade_plan.h"
-#include "upgrade_run.h"
+#include "executor.h"
 
 namespace moravel {
 
@@ -18,14 +17,12 @@ inline constexpr std::size_t kMostFailedFiles = 5;
 std::string FailureMessage(std::string_view firstLine, const std::vector<std::string>& files,
                            const std::string& journalPath);
 
-// "PATH: REASON" for each file of the copy and each protected file that failed, in the plan's
-// order, PATH relative to the target as the journal writes it.
-std::vector<std::string> CopyFailureLines(const UpgradePlan& plan, const RunOutcome& outcome);
+// "PATH: REASON" for each action of `phase` that failed, in the run's order, PATH relative to the
+// target as the journal writes it (none for an action that names no file).
+std::vector<std::string> FailureLines(const RunRecord& record, PlanPhase phase);
 
-// The same for the files of the deletion list that stayed, in the run's order.
-std::vector<std::string> DeletionFailureLines(const RunOutcome& outcome);
-
-// The toolbar layout's file with the reason its step gave, when it gave one.
-std::vector<std::string> ToolbarFailureLines(const RunOutcome& outcome);
+// The same for the main copy and the protected files, with what the copy left different on
+// names the plan did not hold.
+std::vector<std::string> CopyFailureLines(const RunRecord& record);
 
 }  // namespace moravel

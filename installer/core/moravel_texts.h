@@ -15,6 +15,7 @@ inline constexpr char kTextRolledBack[] = "元のバージョンに戻しまし�
 inline constexpr char kTextFinished[] = "終了しました";
 inline constexpr char kTextToolbarFailed[] = "エラー： ツールバー設定ファイルを更新できませんでした";
 inline constexpr char kTextAnotherRun[] = "エラー： 他のMoravelが実行中です。終了してからやり直してください";
+inline constexpr char kTextStateFolderUnusable[] = "エラー： 状態を記録するフォルダを使用できません";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";
 inline constexpr char kTextDamagedPackage[] = "エラー： パッケージが壊れています";
 

@@ -10,8 +10,6 @@ namespace moravel {
 
 namespace {
 
-constexpr std::size_t kWildcardLength = 3;  // "*.*"
-
 // The name was free before the copy: whatever a failed copy left there (cut short on a full
 // disk, or empty) goes, or the next run would take it for the user's own file and keep it.
 void RemoveIncompleteCopy(const std::string& source, const std::string& destination) {
@@ -37,63 +35,20 @@ std::string CopyFailureReason(const platform::Process& copy, int exitCode, const
 
 }  // namespace
 
-void CollectFiles(std::string pattern, std::vector<std::string>& list) {
-    platform::FileFinder finder;
-    platform::FindEntry entry;
-    if (!finder.First(pattern, entry)) {
-        return;
+std::string InstallProtectedFile(const std::string& source, const std::string& destination,
+                                 const platform::WhileWaiting& whileCopying) {
+    const std::string destinationFolder = destination.substr(0, platform::LastSeparatorPosition(destination));
+    platform::Process copy;
+    if (!copy.StartSystemCopy(SingleFileCopy(source, destinationFolder))) return "the copy could not be started";
+    const int exitCode = copy.Wait(whileCopying);
+    // A link is installed as a link: there are no bytes of its own to compare.
+    if (CopySucceeded(exitCode) && (platform::IsLink(source) ? platform::IsLink(destination)
+                                                              : platform::SameFileContent(source, destination))) {
+        return {};
     }
-    const std::string folder = pattern.substr(0, pattern.size() - kWildcardLength);
-    do {
-        if (entry.isDirectory) {
-            if (entry.name != "." && entry.name != "..") {
-                CollectFiles(folder + entry.name + platform::PathSeparator() + "*.*", list);
-            }
-        } else {
-            list.push_back(folder + entry.name);
-        }
-    } while (finder.Next(entry));
-    finder.Close();
-}
-
-ProtectedFilesResult InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder,
-                                           const FailureSink& failed, RunProgress* progress) {
-    ProtectedFilesResult result;
-    const char sep = platform::PathSeparator();
-    const std::string walked = packageFolder + sep + "NoUpdateFiles" + sep;
-    std::vector<std::string> list;
-    CollectFiles(walked + "*.*", list);  // the whole walk before the first copy
-
-    const std::string base = platform::WithTrailingSeparator(targetFolder);
-    const platform::WhileWaiting whileCopying = progress != nullptr ? progress->WhileWaiting() : platform::WhileWaiting{};
-    std::size_t done = 0;
-    for (const std::string& source : list) {
-        if (progress != nullptr) progress->Count(++done, list.size());
-        const std::string name = source.substr(walked.size());
-        const std::string destination = base + name;
-        if (platform::PathExists(destination)) {
-            continue;  // what the target holds under that name stays
-        }
-        // A folder link leading out of the target would carry the copy elsewhere.
-        if (!platform::StaysInside(targetFolder, destination)) {
-            result.copyFailed = true;
-            if (failed) failed(name, "a link leads out of the target folder");
-            continue;
-        }
-        const std::string destinationFolder = destination.substr(0, platform::LastSeparatorPosition(destination));
-        platform::Process copy;
-        if (!copy.StartSystemCopy(SingleFileCopy(source, destinationFolder))) {
-            result.allStarted = false;
-            break;
-        }
-        const int exitCode = copy.Wait(whileCopying);
-        if (!CopySucceeded(exitCode) || !platform::SameFileContent(source, destination)) {
-            result.copyFailed = true;
-            if (failed) failed(name, CopyFailureReason(copy, exitCode, source, destination));
-            RemoveIncompleteCopy(source, destination);
-        }
-    }
-    return result;
+    const std::string reason = CopyFailureReason(copy, exitCode, source, destination);
+    RemoveIncompleteCopy(source, destination);
+    return reason;
 }
 
 }  // namespace moravel

@@ -13,32 +13,6 @@ namespace {
 constexpr std::string_view kTargetDirPlaceholder = "[TARGETDIR]";
 constexpr const char* kRememberedFolderValue = "DIR";
 
-// Opens the key, or creates it with every missing level; shows the failure message when neither works.
-// `reason` receives the system's words for a key that cannot be had.
-bool OpenOrCreateKey(platform::RegistryKey& key, platform::RootKey root, const std::string& path,
-                     const MessageSink& showMessage, std::string& reason) {
-    if (key.Open(root, path)) {
-        return true;
-    }
-    platform::ClearLastError();
-    if (key.Create(root, path)) {
-        return true;
-    }
-    reason = SystemReason("the key cannot be created");
-    showMessage(kRegistryWriteFailedText, MessageKind::Error);
-    return false;
-}
-
-// The row of the first root key name found in `line`; nullptr for none.
-const RootKeyRow* FindRootKeyRow(std::string_view line) {
-    for (const RootKeyRow& row : RootKeyTable) {
-        if (platform::FindString(line, row.name) != platform::npos) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 // Writes the text; false with the system's reason.
 bool WriteString(platform::RegistryKey& key, const std::string& name, const std::string& text, std::string& reason) {
     platform::ClearLastError();
@@ -50,6 +24,15 @@ bool WriteString(platform::RegistryKey& key, const std::string& name, const std:
 }
 
 }  // namespace
+
+const RootKeyRow* FindRootKeyRow(std::string_view line) {
+    for (const RootKeyRow& row : RootKeyTable) {
+        if (platform::FindString(line, row.name) != platform::npos) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 void UseMoravelRegistryStore() { platform::NameRegistryStore("MORAVEL_REGISTRY_DIR", "moravel"); }
 
@@ -90,79 +73,24 @@ bool ReadRememberedFolder(const std::string& installKeyPath, std::string& folder
     return true;
 }
 
-void ApplyRegistryEntries(const CommandFile& file, const std::string& targetFolder, const MessageSink& showMessage,
-                          const FailureSink& failed) {
-    // The whole file's entries are stored together: a store kept in files is read and written
-    // once, not once per entry.
-    platform::RegistryBatch batch;
-    std::vector<std::string> written;  // values that the commit stores, or loses
-    for (const RegistryEntryLines& entry : file.registryEntries) {
-        bool wrote = true;
-        ApplyRegistryEntry(entry, targetFolder, showMessage, [&](const std::string& name, const std::string& reason) {
-            wrote = false;
-            if (failed) failed(name, reason);
-        });
-        const RootKeyRow* row = FindRootKeyRow(entry.rootLine);
-        if (wrote && row != nullptr) {
-            written.push_back(RegistryValueName(row->name, entry.keyPath, entry.valueName));
+RegistryWrite WriteRegistryText(std::string_view rootName, const std::string& keyPath, const std::string& valueName,
+                                const std::string& value, std::string& reason) {
+    platform::RootKey root;
+    if (!SelectRootKey(rootName, root)) {
+        reason = "no such root key";
+        return RegistryWrite::KeyFailed;
+    }
+    platform::RegistryKey key;
+    if (!key.Open(root, keyPath)) {
+        platform::ClearLastError();
+        if (!key.Create(root, keyPath)) {
+            reason = SystemReason("the key cannot be created");
+            return RegistryWrite::KeyFailed;
         }
     }
-    platform::ClearLastError();
-    if (!batch.Commit()) {
-        // Every entry written so far is lost with the store; one message says so.
-        const std::string reason = SystemReason("the registry cannot be stored");
-        showMessage(kRegistryWriteFailedText, MessageKind::Error);
-        for (const std::string& name : written) {
-            if (failed) failed(name, reason);
-        }
-    }
-}
-
-bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
-                          const MessageSink& showMessage, const FailureSink& failed) {
-    CommandFile file;
-    if (!ReadCommandFile(commandFilePath, file, kRegistryReader)) {
-        return false;
-    }
-    ApplyRegistryEntries(file, targetFolder, showMessage, failed);
-    return true;
-}
-
-bool ApplyRegistryEntry(const RegistryEntryLines& entry, const std::string& targetFolder,
-                        const MessageSink& showMessage, const FailureSink& failed) {
-    platform::RegistryKey key;
-    const RootKeyRow* row = FindRootKeyRow(entry.rootLine);
-    if (row == nullptr) {
-        showMessage(kRegistryWriteFailedText, MessageKind::Error);
-        return false;
-    }
-    const std::string name = RegistryValueName(row->name, entry.keyPath, entry.valueName);
-    std::string reason;
-    if (!OpenOrCreateKey(key, row->key, entry.keyPath, showMessage, reason)) {
-        if (failed) failed(name, reason);
-        return false;
-    }
-    // A failing write shows no message (as ever), but the journal says why.
-    if (!WriteString(key, entry.valueName, ExpandTargetDir(entry.valueText, targetFolder), reason) && failed) {
-        failed(name, reason);
-    }
+    const bool written = WriteString(key, valueName, value, reason);
     key.Close();
-    return true;
-}
-
-bool SaveInstallFolder(const std::string& installKeyPath, const std::string& targetFolder,
-                       const MessageSink& showMessage, const FailureSink& failed) {
-    platform::RegistryKey key;
-    std::string reason;
-    if (!OpenOrCreateKey(key, platform::RootKey::CurrentUser, installKeyPath, showMessage, reason)) {
-        if (failed) failed("", reason);
-        return false;
-    }
-    if (!WriteString(key, kRememberedFolderValue, FolderText(targetFolder), reason) && failed) {
-        failed("", reason);
-    }
-    key.Close();
-    return true;
+    return written ? RegistryWrite::Written : RegistryWrite::ValueFailed;
 }
 
 }  // namespace moravel

@@ -1,14 +1,11 @@
 #pragma once
 // The registry side of an upgrade run: the ":REG_ENTRY" blocks of the command file, and the
 // install folder remembered under HKEY_CURRENT_USER between runs (value "DIR").
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "action_failures.h"
-#include "command_file.h"
 #include "platform/registry.h"
-#include "upgrade_interaction.h"
 
 namespace moravel {
 
@@ -37,6 +34,10 @@ inline constexpr RootKeyRow RootKeyTable[] = {
 // Text of the message shown once per registry entry (or remembered folder) that cannot be written.
 inline constexpr std::string_view kRegistryWriteFailedText = "レジストリの書き込みに失敗しました";
 
+// The row of the first name of RootKeyTable that occurs anywhere in `line` (case-sensitive);
+// nullptr for none.
+const RootKeyRow* FindRootKeyRow(std::string_view line);
+
 // The first name of RootKeyTable that occurs anywhere in `line` (case-sensitive); false for none.
 bool SelectRootKey(std::string_view line, platform::RootKey& root);
 
@@ -51,29 +52,16 @@ std::string ExpandTargetDir(const std::string& valueText, const std::string& tar
 // the key or the value is missing or the value is empty.
 bool ReadRememberedFolder(const std::string& installKeyPath, std::string& folder);
 
-// Applies every ":REG_ENTRY" block of the command file in file order. Every failure shows the
-// message through `showMessage`: once per entry that cannot be written, and once more when the
-// entries could not be stored together at the end (all of them are then lost); a run without a
-// message wrote all. `failed` (when given) receives each value that was not written or not stored,
-// named by RegistryValueName, with the system's reason (a write that fails shows no message, but
-// is reported there).
-void ApplyRegistryEntries(const CommandFile& file, const std::string& targetFolder, const MessageSink& showMessage,
-                          const FailureSink& failed = {});
+enum class RegistryWrite {
+    Written,
+    KeyFailed,    // the key can be neither opened nor created: the step shows its message
+    ValueFailed,  // the key is there, the value cannot be written: the step says nothing
+};
 
-// The same for the command file at `commandFilePath`, read afresh. False only when it cannot be
-// opened (no message then).
-bool ApplyRegistryEntries(const std::string& commandFilePath, const std::string& targetFolder,
-                          const MessageSink& showMessage, const FailureSink& failed = {});
-
-// One block. False when the key can be neither opened nor created, or the root key line names
-// none (with the message).
-bool ApplyRegistryEntry(const RegistryEntryLines& entry, const std::string& targetFolder,
-                        const MessageSink& showMessage, const FailureSink& failed = {});
-
-// Writes the folder text as "DIR" under HKEY_CURRENT_USER\installKeyPath, creating the key when
-// needed. False, with the message, when the key can be neither opened nor created; `failed`
-// (when given) receives the system's reason under an empty name, also for a write that fails.
-bool SaveInstallFolder(const std::string& installKeyPath, const std::string& targetFolder,
-                       const MessageSink& showMessage, const FailureSink& failed = {});
+// Writes `value` as the string value `valueName` of `keyPath` below the root key `rootName` (a
+// name of RootKeyTable), creating the key with every missing level. `reason` receives the
+// system's words for a failure.
+RegistryWrite WriteRegistryText(std::string_view rootName, const std::string& keyPath, const std::string& valueName,
+                                const std::string& value, std::string& reason);
 
 }  // namespace moravel

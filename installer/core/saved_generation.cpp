@@ -236,6 +236,10 @@ bool BeginSaving(SavedGeneration& generation) {
     return true;
 }
 
+bool UpdateSaving(const SavedGeneration& generation) {
+    return saving::WriteStateAt(SavedGenerationFolder(generation.target), generation);
+}
+
 bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative) {
     const std::string saved = Join(Join(SavedGenerationFolder(targetFolder), "files"), relative);
     const std::string source = Join(targetFolder, relative);

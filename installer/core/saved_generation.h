@@ -76,6 +76,10 @@ SavedGeneration PlanSaving(const UpgradePlan& plan);
 // target is then as before and the run must not go on.
 bool BeginSaving(SavedGeneration& generation);
 
+// The run planned its later steps afresh: the record of the run in progress becomes `generation`
+// (what was moved aside stays). False when the state cannot be written.
+bool UpdateSaving(const SavedGeneration& generation);
+
 // Saves the file `relative` of the target into the generation (once; a file moved there already
 // stays), before a step changes or deletes it: the original is renamed aside and a copy with its
 // metadata put in its place, so that what comes back is the file itself (owner, links).

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "action_failures.h"
 #include "command_file.h"
-#include "copy_verification.h"
+#include "upgrade_plan.h"
 #include "platform/exit_code.h"
 #include "upgrade_interaction.h"
 
@@ -28,8 +27,9 @@ enum class PackageOpening {
     OperatingSystemIs32Bit, // refused: a 64-bit package on a 32-bit system (message shown)
 };
 
-// Reads the command file of the package into `file` and empties the folders of its empty-folder
-// block; `failures` receives the names passed over there because of a link. Compares the
+// Reads the command file of the package into `file` (the main keywords: the registry and
+// deletion steps read it again when their turn comes) and empties the folders of its
+// empty-folder block; `emptied` receives those actions with their results. Compares the
 // processor width and shows the refusal messages.
 // First of all, a run on any target that was killed before it ended is put back; `recovered`
 // (when given) receives that target and the names put back.
@@ -38,31 +38,20 @@ struct Recovery {
     std::vector<std::string> restoredNames;
 };
 PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSystemIs64Bit, CommandFile& file,
-                           int& failures, UpgradeInteraction& interaction, Recovery* recovered = nullptr);
-
-// How a run went: what decides the end message and the exit code.
-struct RunOutcome {
-    bool copyFailed = false;     // a copy of this run failed, a protected file included
-    std::vector<CopyDifference> copyDifferences;  // files of the package the main copy did not leave as they are
-    bool toolbarFailed = false;  // an existing toolbar layout could not be updated
-    std::vector<std::string> undeletedFiles;  // deletion-list names that stayed, as written
-    int otherFailures = 0;       // registry values, names skipped for a link, a command file gone
-    bool rolledBack = false;     // a failed copy was undone: the target is as before the run
-    std::vector<std::string> restoredNames;  // what the rollback put back or removed, relative to the target
-    ActionFailures failures;  // why each action that failed did, as its step reported it
-
-    bool Failed() const;
-};
+                           std::vector<PlanAction>& emptied, UpgradeInteraction& interaction,
+                           Recovery* recovered = nullptr);
 
 // The Start button. Refuses (returns false, a message shown, nothing changed) without a target
-// folder or when the ":CHECK_FILE" is missing there; otherwise runs the upgrade, shows the end
-// messages and sets `exitCode`. `failuresAtStart` counts what went wrong when the package was
-// opened. With a `journal`, a run that starts begins it (unless begun already) and records its
-// messages, each action of its plan with the result, and the outcome. `saving` off runs the same
-// upgrade without keeping what it replaces (no rollback, no undo): only the saving's cost is
-// measured that way; the program always saves.
+// folder or when the ":CHECK_FILE" is missing there. A user state folder that cannot take the
+// run's note refuses the run too, before any change (exit 3, true returned). Otherwise runs the
+// upgrade (see ExecuteRun), shows the end messages and sets `exitCode`, all of them from the
+// results of the run's actions. `emptied` is what the opening did. With a `journal`, a run that
+// starts begins it (unless begun already) and records its messages, each action with its result
+// as it happens, and the outcome. `saving` off runs the same upgrade without keeping what it
+// replaces (no rollback, no undo): only the saving's cost is measured that way; the program
+// always saves.
 bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, const std::string& targetFolder,
-                  int failuresAtStart, UpgradeInteraction& interaction, int& exitCode, Journal* journal = nullptr,
-                  bool saving = true);
+                  const std::vector<PlanAction>& emptied, UpgradeInteraction& interaction, int& exitCode,
+                  Journal* journal = nullptr, bool saving = true);
 
 }  // namespace moravel

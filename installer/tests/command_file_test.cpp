@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_file.h"
+#include "executor.h"
 #include "package_fixture.h"
 #include "platform/file_system.h"
 #include "symbolic_link.h"
@@ -133,7 +134,9 @@ protected:
         package.Write("command.mrv", ":EMPTY_DIR_LIST_START\r\n" + block);
         CommandFile file;
         EXPECT_TRUE(ReadCommandFile(CommandFilePath(package.Path()), file));
-        return ClearEmptyFolderBlocks(file, package.Path());
+        int failures = 0;
+        for (const PlanAction& action : EmptyPackageFolders(file, package.Path())) failures += !action.failure.empty();
+        return failures;
     }
     ScratchFolder package;
 };

@@ -1,4 +1,5 @@
-// The deletion blocks of the command file, run on a target folder built by each case.
+// The deletion blocks of the command file, planned and carried out on a target folder built by
+// each case.
 #include "deletion_list.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "command_file.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "symbolic_link.h"
+#include "upgrade_plan.h"
 
 using namespace moravel;
 
@@ -57,8 +60,22 @@ protected:
             text += line + "\r\n";
         }
         WriteBytes(commandPath, text);
+        return Delete(targetFolder);
+    }
+    // The deletion phase as a run plans it from the command file and carries it out; false when
+    // the command file cannot be read.
+    bool Delete(const std::string& targetFolder) {
         undeleted.clear();
-        return ApplyDeletionList(commandPath, targetFolder, undeleted);
+        CommandFile file;
+        const bool read = ReadCommandFile(commandPath, file, kDeletionReader);
+        Planner planner((root / "pkg").string(), targetFolder);
+        for (const PlanAction& action : planner.Phase(PlanPhase::Delete, read ? &file : nullptr)) {
+            const bool stays = action.kind == PlanActionKind::Delete
+                                   ? !DeletePlannedFile(platform::WithTrailingSeparator(targetFolder) + action.path).empty()
+                                   : action.failsRun && action.path != kCommandFileName;
+            if (stays) undeleted.push_back(action.path);
+        }
+        return read;
     }
 
     // The files of the original set that are gone afterwards, relative to the target folder.
@@ -160,7 +177,7 @@ TEST_F(DeletionListTest, NamesReachingOutsideTheTargetFolderAreSkipped) {
 }
 
 TEST_F(DeletionListTest, AMissingCommandFileDeletesNothing) {
-    EXPECT_FALSE(ApplyDeletionList(commandPath, target.string(), undeleted));
+    EXPECT_FALSE(Delete(target.string()));
     EXPECT_TRUE(Deleted().empty());
 }
 

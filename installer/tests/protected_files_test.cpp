@@ -1,7 +1,6 @@
-// Files of NoUpdateFiles: collected depth first, installed only where the target lacks them.
+// Files of NoUpdateFiles: planned name by name, installed only where the target lacks them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,11 @@
 #endif
 
 #include "package_fixture.h"
+#include "platform/file_system.h"
 #include "platform/path.h"
 #include "protected_files.h"
 #include "symbolic_link.h"
+#include "upgrade_plan.h"
 
 using namespace moravel;
 
@@ -23,43 +24,43 @@ namespace {
 
 using moravel_test::ScratchFolder;
 
-TEST(CollectFiles, ListsEveryFileDepthFirstAndNoFolders) {
+// The protected phase as a run plans it and carries it out: true when an action failed (the
+// run's copy then fails).
+bool InstallProtectedFiles(const std::string& packageFolder, const std::string& targetFolder) {
+    bool failed = false;
+    for (const PlanAction& action : Planner(packageFolder, targetFolder).Phase(PlanPhase::Protected, nullptr)) {
+        if (action.kind == PlanActionKind::ProtectedInstall) {
+            failed = !InstallProtectedFile(action.source,
+                                           platform::WithTrailingSeparator(targetFolder) + action.path).empty() ||
+                     failed;
+        } else if (action.kind == PlanActionKind::Blocked || action.failsRun) {
+            failed = true;
+        }
+    }
+    return failed;
+}
+
+// Every file below NoUpdateFiles, in name order, folders not; a link is one name, never walked
+// (a link to "/" must not make a run walk the system).
+TEST(ProtectedFilesPlan, ListsEveryFileAndWalksNoLink) {
     ScratchFolder package;
+    ScratchFolder target;
     package.Write("NoUpdateFiles/top.ini", "t");
     package.Write("NoUpdateFiles/conf/user.ini", "u");
     package.Write("NoUpdateFiles/conf/deep/more/x.dat", "x");
-    package.Write("NoUpdateFiles/conf/z.ini", "z");
-    package.Write("NoUpdateFiles/other/o.txt", "o");
     package.MakeFolder("NoUpdateFiles/empty");
-
-    std::vector<std::string> list{"kept"};
-    const std::string folder = package.At("NoUpdateFiles") + platform::PathSeparator();
-    CollectFiles(folder + "*.*", list);
-
-    ASSERT_EQ(list.size(), 6u);
-    EXPECT_EQ(list[0], "kept");  // appends
-    std::vector<std::string> found(list.begin() + 1, list.end());
-    std::vector<std::string> expected = {package.At("NoUpdateFiles/top.ini"), package.At("NoUpdateFiles/conf/user.ini"),
-                                         package.At("NoUpdateFiles/conf/deep/more/x.dat"),
-                                         package.At("NoUpdateFiles/conf/z.ini"), package.At("NoUpdateFiles/other/o.txt")};
-    std::vector<std::string> sorted = found;
-    std::sort(sorted.begin(), sorted.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(sorted, expected);
-
-    // Depth first: the files below conf stand together, wherever the walk met conf.
-    const std::string conf = package.At("NoUpdateFiles/conf") + platform::PathSeparator();
-    auto inConf = [&](const std::string& path) { return path.rfind(conf, 0) == 0; };
-    const auto first = std::find_if(found.begin(), found.end(), inConf);
-    ASSERT_NE(first, found.end());
-    EXPECT_TRUE(std::all_of(first, first + 3, inConf));
-}
-
-TEST(CollectFiles, MissingFolderAddsNothing) {
-    ScratchFolder package;
-    std::vector<std::string> list;
-    CollectFiles(package.At("NoUpdateFiles") + platform::PathSeparator() + "*.*", list);
-    EXPECT_TRUE(list.empty());
+    std::string why;
+    const bool links = test_links::MakeSymbolicLink("/", package.At("NoUpdateFiles/root"), true, why);
+    std::vector<std::string> names;
+    for (const PlanAction& action : Planner(package.Path(), target.Path()).Phase(PlanPhase::Protected, nullptr)) {
+        EXPECT_EQ(action.kind, PlanActionKind::ProtectedInstall) << action.path;
+        names.push_back(platform::NativePath(action.path));
+    }
+    const std::string s(1, platform::PathSeparator());
+    std::vector<std::string> expected = {"conf" + s + "deep" + s + "more" + s + "x.dat", "conf" + s + "user.ini"};
+    if (links) expected.push_back("root");
+    expected.push_back("top.ini");
+    EXPECT_EQ(names, expected);
 }
 
 class InstallProtected : public testing::TestWithParam<bool> {};
@@ -78,10 +79,7 @@ TEST_P(InstallProtected, InstallsOnlyWhatTheTargetLacks) {
     target.MakeFolder("taken");
 
     const std::string targetFolder = GetParam() ? target.Path() + platform::PathSeparator() : target.Path();
-    const ProtectedFilesResult result = InstallProtectedFiles(package.Path(), targetFolder);
-
-    EXPECT_TRUE(result.allStarted);
-    EXPECT_FALSE(result.copyFailed);
+    EXPECT_FALSE(InstallProtectedFiles(package.Path(), targetFolder));
     EXPECT_EQ(target.Read("top.ini"), "new top");
     EXPECT_EQ(target.Read("conf/user.ini"), "mine");
     EXPECT_EQ(target.Read("conf/fresh.ini"), "new fresh");
@@ -95,22 +93,17 @@ INSTANTIATE_TEST_SUITE_P(ProtectedFiles, InstallProtected, testing::Bool());
 TEST(ProtectedFiles, PackageWithoutTheFolderDoesNothing) {
     ScratchFolder package;
     ScratchFolder target;
-    const ProtectedFilesResult result = InstallProtectedFiles(package.Path(), target.Path());
-    EXPECT_TRUE(result.allStarted);
-    EXPECT_FALSE(result.copyFailed);
+    EXPECT_FALSE(InstallProtectedFiles(package.Path(), target.Path()));
 }
 
-// A file stands where the copy needs a folder: the copy fails, the others still happen.
-TEST(ProtectedFiles, FailedCopyIsReported) {
+// A file stands where the copy needs a folder: planned as blocked, the file stays.
+TEST(ProtectedFiles, AFileWhereAFolderBelongsIsBlocked) {
     ScratchFolder package;
     ScratchFolder target;
     package.Write("NoUpdateFiles/blocked/x.ini", "x");
     package.Write("NoUpdateFiles/fine.ini", "fine");
     target.Write("blocked", "a file, not a folder");
-    const ProtectedFilesResult result = InstallProtectedFiles(package.Path(), target.Path());
-    EXPECT_TRUE(result.allStarted);
-    EXPECT_TRUE(result.copyFailed);
-    EXPECT_EQ(target.Read("fine.ini"), "fine");
+    EXPECT_TRUE(InstallProtectedFiles(package.Path(), target.Path()));
     EXPECT_EQ(target.Read("blocked"), "a file, not a folder");
 }
 
@@ -128,10 +121,22 @@ TEST(ProtectedFiles, NoCopyThroughALinkLeadingOutOfTheTarget) {
         !test_links::MakeSymbolicLink(target.At("real"), target.At("near"), true, why)) {
         GTEST_SKIP() << "this system makes no symbolic links: " << why;
     }
-    const ProtectedFilesResult result = InstallProtectedFiles(package.Path(), target.Path());
-    EXPECT_TRUE(result.copyFailed);
+    EXPECT_TRUE(InstallProtectedFiles(package.Path(), target.Path()));
     EXPECT_FALSE(elsewhere.Exists("user.ini"));
     EXPECT_EQ(target.Read("real/fresh.ini"), "new fresh");
+}
+
+// A protected link is installed as a link: never followed, whatever it points at.
+TEST(ProtectedFiles, ALinkIsInstalledAsALink) {
+    ScratchFolder package;
+    ScratchFolder target;
+    package.MakeFolder("NoUpdateFiles");
+    std::string why;
+    if (!test_links::MakeSymbolicLink("/", package.At("NoUpdateFiles/root"), true, why)) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << why;
+    }
+    EXPECT_FALSE(InstallProtectedFiles(package.Path(), target.Path()));
+    EXPECT_TRUE(platform::IsLink(target.At("root")));
 }
 
 #ifndef _WIN32
@@ -143,7 +148,7 @@ int InstallWithFileSizeLimit(const std::string& packageFolder, const std::string
         signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails instead of killing us
         const rlimit fileSize = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &fileSize);
-        _exit(InstallProtectedFiles(packageFolder, targetFolder).copyFailed ? 1 : 0);
+        _exit(InstallProtectedFiles(packageFolder, targetFolder) ? 1 : 0);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
@@ -164,8 +169,7 @@ TEST(ProtectedFiles, ACopyCutShortLeavesNothingForTheNextRun) {
     EXPECT_FALSE(target.Exists("big.dat"));
     EXPECT_EQ(target.Read("small.ini"), "small");
 
-    const ProtectedFilesResult next = InstallProtectedFiles(package.Path(), target.Path());
-    EXPECT_FALSE(next.copyFailed);
+    EXPECT_FALSE(InstallProtectedFiles(package.Path(), target.Path()));
     EXPECT_TRUE(target.Read("big.dat") == big) << "the next run did not install the whole file";
 }
 #endif

@@ -1,5 +1,6 @@
-// The ":REG_ENTRY" blocks and the remembered install folder, against the registry of the platform
-// (on Linux the file store in a folder of the test's own).
+// The ":REG_ENTRY" blocks and the remembered install folder, carried out by a run (its registry
+// and remember phases) against the registry of the platform (on Linux the file store in a folder
+// of the test's own).
 #include "registry_entries.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include <csignal>
 #endif
 
+#include "command_file.h"
+#include "executor.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 
@@ -36,7 +39,13 @@ struct ShownMessage {
 
 std::vector<ShownMessage> shownMessages;
 
-void RecordMessage(std::string_view text, moravel::MessageKind icon) { shownMessages.push_back({std::string(text), icon}); }
+// Keeps the messages a run shows.
+class Recorder : public UpgradeInteraction {
+public:
+    void ShowMessage(std::string_view text, MessageKind icon) override { shownMessages.push_back({std::string(text), icon}); }
+    void BeginBusy() override {}
+    void EndBusy() override {}
+};
 
 std::string UniqueName(const char* prefix) {
     std::random_device random;
@@ -90,22 +99,38 @@ protected:
         shownMessages.clear();
         // Every test works below a key of its own, so runs never see each other's values.
         base = "Software\\MoravelStepsTest\\" + UniqueName("run");
-        commandPath = (storeFolder / (UniqueName("command") + ".mrv")).string();
+        packageFolder = (storeFolder / UniqueName("package")).string();
+        fs::create_directories(packageFolder);
+        commandPath = CommandFilePath(packageFolder);
     }
 
-    // Runs the registry step on a command file of `lines`, with `base` put in for "{BASE}".
-    bool RunOn(std::vector<std::string> lines, const std::string& targetFolder) {
+    // A run of the package whose command file is `lines`, with `base` put in for "{BASE}" (its
+    // files folder is empty: only the registry and the remembered folder change).
+    RunRecord RunOn(std::vector<std::string> lines, const std::string& targetFolder) {
         for (std::string& line : lines) {
             if (const std::size_t at = line.find("{BASE}"); at != std::string::npos) {
                 line.replace(at, 6, base);
             }
         }
         WriteBytes(commandPath, CommandFile(lines));
-        return ApplyRegistryEntries(commandPath, targetFolder, RecordMessage);
+        return Run(targetFolder);
+    }
+    RunRecord Run(const std::string& targetFolder) {
+        moravel::CommandFile file;
+        ReadCommandFile(commandPath, file, kMainReader);
+        Recorder recorder;
+        return ExecuteRun(packageFolder, targetFolder, file, {}, false, recorder, nullptr);
+    }
+    // The folder remembered under `keyPath` by a run into `targetFolder`; false when it failed.
+    bool Remember(const std::string& keyPath, const std::string& targetFolder) {
+        const RunRecord record = RunOn({":DIR", keyPath}, targetFolder);
+        return std::none_of(record.plan.actions.begin(), record.plan.actions.end(),
+                            [](const PlanAction& action) { return !action.failure.empty(); });
     }
 
     static inline fs::path storeFolder;
     std::string base;
+    std::string packageFolder;
     std::string commandPath;
 };
 
@@ -158,7 +183,7 @@ TEST(RootKeyLine, FirstTableNameFoundAnywhereCaseSensitive) {
 }
 
 TEST_F(RegistryTest, BlocksAreWrittenInFileOrderWithTheirLinesAsWritten) {
-    ASSERT_TRUE(RunOn({":REG_ENTRY",
+    RunOn({":REG_ENTRY",
                        "HKEY_CURRENT_USER",
                        "{BASE}\\Deep\\New\\Key",
                        "Path",
@@ -174,7 +199,7 @@ TEST_F(RegistryTest, BlocksAreWrittenInFileOrderWithTheirLinesAsWritten) {
                        "{BASE}\\Other",
                        "",
                        "the default value"},
-                      "C:\\App"));
+                      "C:\\App");
     bool found = false;
     EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, base + "\\Deep\\New\\Key", "Path", found),
               "C:\\App" + sep + "bin");
@@ -188,9 +213,9 @@ TEST_F(RegistryTest, BlocksAreWrittenInFileOrderWithTheirLinesAsWritten) {
 }
 
 TEST_F(RegistryTest, AFailingEntryShowsTheMessageOnceAndTheNextOneIsStillWritten) {
-    ASSERT_TRUE(RunOn({":REG_ENTRY", "hkey_current_user", "{BASE}\\Failed", "Value", "x",
-                       ":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}\\Written", "Value", "y"},
-                      "C:\\App"));
+    RunOn({":REG_ENTRY", "hkey_current_user", "{BASE}\\Failed", "Value", "x",
+           ":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}\\Written", "Value", "y"},
+          "C:\\App");
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0].text, "レジストリの書き込みに失敗しました");
     EXPECT_EQ(shownMessages[0].icon, moravel::MessageKind::Error);
@@ -201,9 +226,9 @@ TEST_F(RegistryTest, AFailingEntryShowsTheMessageOnceAndTheNextOneIsStillWritten
 }
 
 TEST_F(RegistryTest, LinesThatStartNoBlockAreIgnored) {
-    ASSERT_TRUE(RunOn({" :REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "Blank", "x",
-                       "REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "NoColon", "x"},
-                      "C:\\App"));
+    RunOn({" :REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "Blank", "x",
+           "REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "NoColon", "x"},
+          "C:\\App");
     EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base, "Blank"));
     EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base, "NoColon"));
     EXPECT_TRUE(shownMessages.empty());
@@ -214,7 +239,7 @@ TEST_F(RegistryTest, ABlockCutShortByTheEndOfTheFileWritesNothingSilently) {
         std::vector<std::string> lines = {":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}\\Cut", "Value"};
         lines.resize(1 + static_cast<std::size_t>(kept));
         shownMessages.clear();
-        EXPECT_TRUE(RunOn(lines, "C:\\App")) << kept;
+        RunOn(lines, "C:\\App");
         EXPECT_TRUE(shownMessages.empty()) << kept;
         platform::RegistryKey key;
         EXPECT_FALSE(key.Open(platform::RootKey::CurrentUser, base + "\\Cut")) << kept;
@@ -230,16 +255,21 @@ TEST_F(RegistryTest, AnEmptyKeyPathWritesDirectlyUnderTheRootKey) {
     // One fixed name, so repeated runs leave no trail at the root; the text tells this run apart.
     const std::string name = "MoravelStepsTestValue";
     const std::string text = UniqueName("written by ");
-    ASSERT_TRUE(RunOn({":REG_ENTRY", "HKEY_CURRENT_USER", "", name, text}, "C:\\App"));
+    RunOn({":REG_ENTRY", "HKEY_CURRENT_USER", "", name, text}, "C:\\App");
     bool found = false;
     EXPECT_EQ(ReadValue(platform::RootKey::CurrentUser, "", name, found), text);
     EXPECT_TRUE(found);
     EXPECT_TRUE(shownMessages.empty());
 }
 
+// A command file gone by the time the registry step reads it: nothing written, no message, but
+// the run fails.
 TEST_F(RegistryTest, AMissingCommandFileAppliesNothingAndShowsNothing) {
-    EXPECT_FALSE(ApplyRegistryEntries(commandPath + ".missing", "C:\\App", RecordMessage));
+    const RunRecord record = Run("C:\\App");
     EXPECT_TRUE(shownMessages.empty());
+    EXPECT_TRUE(std::any_of(record.plan.actions.begin(), record.plan.actions.end(), [](const PlanAction& action) {
+        return action.phase == PlanPhase::Registry && !action.failure.empty();
+    }));
 }
 
 TEST_F(RegistryTest, TheSavedFolderIsProposedAtTheNextStart) {
@@ -248,11 +278,11 @@ TEST_F(RegistryTest, TheSavedFolderIsProposedAtTheNextStart) {
     EXPECT_FALSE(ReadRememberedFolder(keyPath, folder));  // key missing
     EXPECT_EQ(folder, "untouched");
 
-    ASSERT_TRUE(SaveInstallFolder(keyPath, "C:\\App", RecordMessage));
+    ASSERT_TRUE(Remember(keyPath, "C:\\App"));
     EXPECT_TRUE(ReadRememberedFolder(keyPath, folder));
     EXPECT_EQ(folder, "C:\\App" + sep);
 
-    ASSERT_TRUE(SaveInstallFolder(keyPath, "D:\\Other\\", RecordMessage));  // replaces, no second separator
+    ASSERT_TRUE(Remember(keyPath, "D:\\Other\\"));  // replaces, no second separator
     EXPECT_TRUE(ReadRememberedFolder(keyPath, folder));
     EXPECT_EQ(folder, "D:\\Other\\");
     EXPECT_TRUE(shownMessages.empty());
@@ -275,7 +305,7 @@ TEST_F(RegistryTest, AKeyWithoutTheValueProposesNothing) {
 // KEY_ALL_ACCESS without the rights.
 TEST_F(RegistryTest, AFolderThatCannotBeSavedShowsTheMessage) {
     const std::string keyPath = base + "\\Locked";
-    ASSERT_TRUE(SaveInstallFolder(keyPath, "C:\\App", RecordMessage));
+    ASSERT_TRUE(Remember(keyPath, "C:\\App"));
     std::vector<std::string> locked;
     for (const auto& entry : fs::directory_iterator(storeFolder)) {
         if (entry.is_regular_file() && entry.path().extension() != ".mrv" && platform::SetReadOnly(entry.path().string(), true)) {
@@ -283,7 +313,7 @@ TEST_F(RegistryTest, AFolderThatCannotBeSavedShowsTheMessage) {
         }
     }
     ASSERT_FALSE(locked.empty());
-    EXPECT_FALSE(SaveInstallFolder(keyPath, "D:\\Other", RecordMessage));
+    EXPECT_FALSE(Remember(keyPath, "D:\\Other"));
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0].text, "レジストリの書き込みに失敗しました");
     EXPECT_EQ(shownMessages[0].icon, moravel::MessageKind::Error);
@@ -302,11 +332,10 @@ TEST_F(RegistryTest, ADamagedStoreFailsEveryEntryWithItsMessage) {
     fs::create_directories(store);
     WriteBytes(store / "HKEY_CURRENT_USER.reg", "not an export file");
     setenv("MORAVEL_REGISTRY_DIR", store.string().c_str(), 1);
-    const bool opened = RunOn({":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "A", "x",
-                               ":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "B", "y"},
-                              "C:\\App");
+    RunOn({":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "A", "x",
+           ":REG_ENTRY", "HKEY_CURRENT_USER", "{BASE}", "B", "y"},
+          "C:\\App");
     setenv("MORAVEL_REGISTRY_DIR", storeFolder.string().c_str(), 1);
-    EXPECT_TRUE(opened);
     ASSERT_EQ(shownMessages.size(), 2u);
     for (const ShownMessage& message : shownMessages) {
         EXPECT_EQ(message.text, kRegistryWriteFailedText);
@@ -337,7 +366,7 @@ TEST_F(RegistryTest, EntriesThatCannotBeStoredShowTheMessageOnce) {
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         shownMessages.clear();
-        if (!ApplyRegistryEntries(commandPath, "C:\\App", RecordMessage)) _exit(20);
+        Run("C:\\App");
         const bool told = shownMessages.size() == 1 && shownMessages[0].text == kRegistryWriteFailedText &&
                           shownMessages[0].icon == moravel::MessageKind::Error;
         _exit(told ? 0 : 10 + static_cast<int>(std::min<std::size_t>(shownMessages.size(), 9)));
@@ -345,7 +374,7 @@ TEST_F(RegistryTest, EntriesThatCannotBeStoredShowTheMessageOnce) {
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the number of messages shown, 20: command file not opened";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the number of messages shown";
     setenv("MORAVEL_REGISTRY_DIR", store.string().c_str(), 1);
     EXPECT_FALSE(ValueExists(platform::RootKey::CurrentUser, base + "\\Many", "Value0"));
     setenv("MORAVEL_REGISTRY_DIR", storeFolder.string().c_str(), 1);

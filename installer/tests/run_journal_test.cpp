@@ -63,7 +63,7 @@ protected:
         if (!laterLines.empty()) WriteCommandFile(laterLines);
         Journal journal(journalPath);
         exitCode = -1;
-        EXPECT_TRUE(StartUpgrade(scratch.At("pkg"), file, scratch.At("target"), 0, interaction, exitCode, &journal));
+        EXPECT_TRUE(StartUpgrade(scratch.At("pkg"), file, scratch.At("target"), {}, interaction, exitCode, &journal));
         return scratch.Exists("run.log") ? scratch.Read("run.log") : std::string();
     }
 
@@ -103,36 +103,41 @@ TEST_F(RunJournalTest, ALaterStepThatFailsGivesTheSystemsReason) {
                   "エラー： 削除できないファイルがありました\nold.dll: " + AccessDenied() + Details()}));
 }
 
-// A protected file whose folder cannot be made (a file stands there): the copy's reason, and the
-// run is put back.
-TEST_F(RunJournalTest, AProtectedFileThatCannotBeCopiedGivesTheCopysReason) {
-    scratch.Write("pkg/NoUpdateFiles/blocked/x.ini", "x");
-    scratch.Write("target/blocked", "a file, not a folder");
-    const std::string journal = Run({":WIN32"});
-    // Linux: the layer's own copy says what mkdir said. Windows' xcopy says nothing: the check
-    // afterwards describes what is there.
-    const std::string reason = kLinux ? "File exists" : "missing after the copy";
-    EXPECT_TRUE(HasLine(journal, "protected install blocked" + sep + "x.ini: failed: " + reason + ", put back"))
-        << journal;
-    EXPECT_TRUE(HasLine(journal, "copy replace app.exe: put back: the copy failed")) << journal;
-    EXPECT_EQ(scratch.Read("target/app.exe"), "old app");
-    EXPECT_EQ(exitCode, kExitFailed);
-}
-
-// A folder stands where the package has a file: the copy fails on it (a folder is never moved
-// aside to make room) and the run is put back.
-TEST_F(RunJournalTest, AFileTheCopyCannotWriteGivesTheCopysReason) {
-    std::filesystem::remove(scratch.At("target/app.exe"));
-    scratch.Write("target/app.exe/user.ini", "the user's");
-    const std::string journal = Run({":WIN32"});
-    // Linux: the layer's own copy says what the system said; Windows' xcopy says nothing.
-    const std::string reason = kLinux ? "Is a directory" : "not a file after the copy";
-    EXPECT_TRUE(HasLine(journal, "copy replace app.exe: failed: " + reason + ", put back")) << journal;
+// What the plan knows will fail (a file where a protected file needs its folder, a folder where
+// the package has a file) fails the run before any change: the blocked names with the reason,
+// everything else skipped, no rollback because nothing was done.
+TEST_F(RunJournalTest, ABlockedNameFailsTheRunBeforeAnyChange) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // below the scratch folder
+        std::string line;     // the blocked action's journal line
+        std::string message;  // its line in the error message
+    } cases[] = {
+        {"a protected file below a file",
+         {{"pkg/NoUpdateFiles/blocked/x.ini", "x"}, {"target/blocked", "a file, not a folder"}},
+         "blocked blocked" + sep + "x.ini: a file where the package has a folder (blocked): failed",
+         "blocked" + sep + "x.ini: a file where the package has a folder (blocked)"},
+        {"a folder where the package has a file",
+         {{"target/app.exe/user.ini", "the user's"}},
+         "blocked app.exe: a folder where the package has a file: failed",
+         "app.exe: a folder where the package has a file"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(scratch.At("target"));
+        std::filesystem::remove_all(scratch.At("pkg/NoUpdateFiles"));
+        for (const auto& [path, bytes] : c.files) scratch.Write(path, bytes);
+        if (!scratch.Exists("target/app.exe")) scratch.Write("target/app.exe", "old app");
+        interaction.errors.clear();
+        const std::string journal = Run({":WIN32"});
+        EXPECT_TRUE(HasLine(journal, "begin copy")) << c.what << "\n" << journal;
+        EXPECT_TRUE(HasLine(journal, c.line)) << c.what << "\n" << journal;
+        EXPECT_TRUE(HasLine(journal, "outcome failed, exit code 4")) << c.what << "\n" << journal;
+        EXPECT_EQ(interaction.errors, std::vector<std::string>{"エラー： ファイルのコピーに失敗しました\n" + c.message + Details()})
+            << c.what;
+        EXPECT_FALSE(scratch.Exists("target.moravel-saved")) << c.what << ": a generation for a run that changed nothing";
+        EXPECT_EQ(exitCode, kExitFailed) << c.what;
+    }
     EXPECT_EQ(scratch.Read("target/app.exe/user.ini"), "the user's");
-    EXPECT_EQ(exitCode, kExitFailed);
-    EXPECT_EQ(interaction.errors, (std::vector<std::string>{"エラー： ファイルのコピーに失敗しました\napp.exe: " + reason +
-                                                                   Details(),
-                                                               "元のバージョンに戻しました"}));
 }
 
 // A journal that cannot be written leaves nothing to point to: the messages still name the files.

@@ -123,14 +123,17 @@ TEST(RunProgress, AWholeRunReportsEachStepWhileBusy) {
     scratch.Write("pkg/files/app.exe", "new app");
     scratch.Write("pkg/files/bin/tool.dll", "new tool");
     scratch.Write("pkg/NoUpdateFiles/user.ini", "defaults");
-    scratch.Write("pkg/command.mrv", ":WIN32\r\n:END_MESSAGE_OFF\r\n:VELM_TOOLBAR\r\n:DEL_START\r\nold.dll\r\n:DEL_END\r\n");
+    scratch.Write("pkg/command.mrv",
+                  ":WIN32\r\n:END_MESSAGE_OFF\r\n:VELM_TOOLBAR\r\n:DEL_START\r\nold.dll\r\n:DEL_END\r\n"
+                  ":REG_ENTRY\r\nHKEY_CURRENT_USER\r\nSoftware\\MoravelProgressTest\r\nPath\r\n[TARGETDIR]\r\n");
     scratch.Write("target/app.exe", "old app");
+    scratch.Write("target/TOOLBARS/BarInfo.txt", "Curve = 48, 15, Curve.bmp\r\n");
     scratch.Write("target/old.dll", "old");
     CommandFile file;
     ASSERT_TRUE(ReadCommandFile(CommandFilePath(scratch.At("pkg")), file, kMainReader));
     Recorder window;
     int exitCode = -1;
-    ASSERT_TRUE(StartUpgrade(scratch.At("pkg"), file, scratch.At("target"), 0, window, exitCode));
+    ASSERT_TRUE(StartUpgrade(scratch.At("pkg"), file, scratch.At("target"), {}, window, exitCode));
     EXPECT_EQ(exitCode, kExitDone);
 
     ASSERT_FALSE(window.calls.empty());

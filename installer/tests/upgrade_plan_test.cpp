@@ -21,8 +21,8 @@ using moravel_test::ScratchFolder;
 
 // One action as "<kind> <path>" (or "<kind> <path>: <reason>"), '/' between folders.
 std::vector<std::string> Lines(const UpgradePlan& plan, const std::vector<PlanActionKind>& kinds) {
-    static const char* const names[] = {"empty", "new", "replace", "folder", "install", "keep", "toolbar",
-                                        "registry", "delete", "missing", "skip", "remember"};
+    static const char* const names[] = {"empty",    "new",    "replace", "same",    "folder",  "install", "keep",
+                                        "toolbar", "registry", "delete", "missing", "skip", "blocked", "remember"};
     std::vector<std::string> lines;
     for (const PlanAction& action : plan.actions) {
         for (PlanActionKind kind : kinds) {
@@ -113,6 +113,68 @@ TEST_F(UpgradePlanTest, LinksAreSkippedNotPlanned) {
     EXPECT_EQ(skips[2], "skip link.txt: a link");
     EXPECT_EQ(skips[3], "skip away/secret.txt: a link");
     EXPECT_TRUE(Lines(plan, {PlanActionKind::Delete, PlanActionKind::ProtectedInstall}).empty());
+}
+
+// What the target holds decides each copy action: the package's bytes already there are "copy
+// same" (nothing to save), a type clash with the target is blocked, never planned as a copy.
+TEST_F(UpgradePlanTest, TheTargetDecidesEachCopyAction) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // a trailing '/' makes a folder
+        std::vector<std::string> lines;
+        UndoKind undo;  // of the first line's action
+    } cases[] = {
+        {"the same bytes", {{"pkg/files/a.txt", "a"}, {"target/a.txt", "a"}}, {"same a.txt"}, UndoKind::None},
+        // The copy then runs and rewrites it in place: saved, so that a copy cut short loses nothing.
+        {"the same bytes beside a new file", {{"pkg/files/a.txt", "a"}, {"target/a.txt", "a"}, {"pkg/files/b.txt", "b"}},
+         {"same a.txt", "new b.txt"}, UndoKind::RestoreMoved},
+        {"other bytes", {{"pkg/files/a.txt", "a"}, {"target/a.txt", "b"}}, {"replace a.txt"}, UndoKind::RestoreMoved},
+        {"none there", {{"pkg/files/a.txt", "a"}, {"target/", ""}}, {"new a.txt"}, UndoKind::RemoveFile},
+        {"a folder where the package has a file", {{"pkg/files/a.txt", "a"}, {"target/a.txt/mine", "m"}},
+         {"blocked a.txt: a folder where the package has a file"}, UndoKind::None},
+        {"a file where the package has a folder", {{"pkg/files/a/b.txt", "b"}, {"target/a", "file"}},
+         {"blocked a: a file where the package has a folder"}, UndoKind::None},
+        {"a protected file below a file", {{"pkg/NoUpdateFiles/a/b.ini", "b"}, {"target/a", "file"}},
+         {"blocked a/b.ini: a file where the package has a folder (a)"}, UndoKind::None},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder scratch;
+        for (const auto& [path, bytes] : c.files) {
+            if (path.back() == '/') {
+                scratch.MakeFolder(path.substr(0, path.size() - 1));
+            } else {
+                scratch.Write(path, bytes);
+            }
+        }
+        scratch.Write("pkg/command.mrv", ":WIN32\r\n");
+        CommandFile file;
+        ASSERT_TRUE(ReadCommandFile(CommandFilePath(scratch.At("pkg")), file));
+        const UpgradePlan plan = MakeUpgradePlan(file, scratch.At("pkg"), scratch.At("target"));
+        EXPECT_EQ(Lines(plan, {PlanActionKind::CopyNew, PlanActionKind::CopyReplace, PlanActionKind::CopySame,
+                               PlanActionKind::Blocked, PlanActionKind::ProtectedInstall}),
+                  c.lines)
+            << c.what;
+        ASSERT_FALSE(plan.actions.empty()) << c.what;
+        EXPECT_EQ(plan.actions.front().undo, c.undo) << c.what;
+    }
+}
+
+// A name past the system's limit below the target is blocked, though the package holds it.
+TEST_F(UpgradePlanTest, ANameLongerThanTheSystemAllowsIsBlocked) {
+    const bool linux = platform::PathSeparator() == '/';
+    const std::string target = package.At("target") + platform::PathSeparator() + std::string(linux ? 200 : 60, 't');
+    const std::size_t limit = linux ? 4095 : 259;
+    std::string name;
+    while (target.size() + 1 + name.size() + 51 <= limit) name += std::string(49, 'd') + "/";
+    name += std::string(limit - target.size() - name.size(), 'f');  // one past the limit in all
+    package.Write("pkg/files/" + name, "deep");
+    package.MakeFolder("target/" + std::string(linux ? 200 : 60, 't'));
+    package.Write("pkg/command.mrv", ":WIN32\r\n");
+    CommandFile file;
+    ASSERT_TRUE(ReadCommandFile(CommandFilePath(package.At("pkg")), file));
+    const std::vector<std::string> blocked =
+        Lines(MakeUpgradePlan(file, package.At("pkg"), target), {PlanActionKind::Blocked});
+    EXPECT_EQ(blocked, std::vector<std::string>{"blocked " + name + ": the name is longer than the system allows"});
 }
 
 }  // namespace

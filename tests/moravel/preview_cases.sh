@@ -34,7 +34,7 @@ expect_run_as_previewed() {
     done <"$work/preview.txt"
     while IFS= read -r line; do
         case $line in
-        "copy new "* | "copy replace "*)
+        "copy new "* | "copy replace "* | "copy same "*)
             path=$(slashed "${line#copy * }")
             copied[$path]=1
             if [ -z "${deleted[$path]:-}" ]; then
@@ -42,6 +42,9 @@ expect_run_as_previewed() {
             fi
             if [ "${line#copy new }" != "$line" ] && [ -e "$work/before/target/$path" ]; then fail "$line: it was there"; fi
             if [ "${line#copy replace }" != "$line" ] && [ ! -e "$work/before/target/$path" ]; then fail "$line: it was not there"; fi
+            if [ "${line#copy same }" != "$line" ] && ! cmp -s "$work/before/files/$path" "$work/before/target/$path"; then
+                fail "$line: the target did not hold the package's bytes"
+            fi
             ;;
         "copy folder "*)
             path=$(slashed "${line#copy folder }")
@@ -210,7 +213,8 @@ case_target_choice() {
     pick_target_and_start 0  # remembers the target
     put pkg/files/b.txt "b"
     preview_changes_nothing /PREVIEW
-    expect_transcript "package $(native "$pkg")" "target $(native "$target")$(sep)" "copy replace a.txt" \
+    # a.txt holds the package's bytes already: nothing to copy or save.
+    expect_transcript "package $(native "$pkg")" "target $(native "$target")$(sep)" "copy same a.txt" \
         "copy new b.txt" "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")$(sep)"
     mkdir -p "$work/other"
     preview_changes_nothing /Preview "/DIR=$(native "$work/other")"
@@ -258,3 +262,68 @@ case_out_file() {
     run_preview 2 /preview "/dir=$(native "$target")" "/out=$(native "$work/no/such/folder/plan.txt")"
     expect_transcript "cannot write the preview to $(native "$work/no/such/folder/plan.txt")"
 }
+
+# What the copy cannot install is planned as blocked: the preview names it with the reason, and
+# the run fails before it changes anything (no generation, the target as it was, exit 4), its
+# message naming the file. Each row: a name, its reason, and how the case makes it.
+case_blocked_names() {
+    command_file ":WIN32"
+    local long_folder name reason setup
+    # A name that fits below the package's files but not below the (longer) target folder.
+    long_folder=$(printf 'x%.0s' $(seq 1 100))
+    while IFS='|' read -r name reason setup; do
+        [ "$wine_mode" = 1 ] && [ "$setup" = fifo_file -o "$setup" = fifo_protected ] && continue
+        echo "=== $setup"
+        rm -rf "$target" "$pkg/files" "$pkg/NoUpdateFiles" "$work/target.moravel-saved"
+        put pkg/files/app.exe "new app"
+        put target/app.exe "old app"
+        case $setup in
+            folder_for_file) put pkg/files/conf.ini "new"; put target/conf.ini/mine.txt "the user's" ;;
+            file_for_folder) put pkg/files/conf/a.ini "new"; put target/conf "a file" ;;
+            fifo_file) mkdir -p "$pkg/files/run"; mkfifo "$pkg/files/run/pipe" ;;
+            fifo_protected) mkdir -p "$pkg/NoUpdateFiles"; mkfifo "$pkg/NoUpdateFiles/pipe" ;;
+            long_name)
+                rm -rf "$target"
+                target=$work/$long_folder
+                put "$long_folder/app.exe" "old app"
+                name=$(long_name "$pkg/files" "$target")
+                mkdir -p "$pkg/files/$(dirname "$name")"
+                printf 'deep' >"$pkg/files/$name"
+                name=${name//\//$(sep)}
+                ;;
+        esac
+        keep_before_state
+        preview_changes_nothing /preview "/dir=$(native "$target")"
+        expect_line "blocked $name: $reason"
+        run_silent 4 /silent "/dir=$(native "$target")" "/log=$(native "$work/run.log")"
+        expect_transcript "error: $T_COPY_FAILED" "error: $name: $reason" "error: 詳細: $(native "$work/run.log")"
+        expect_journal_line "$work/run.log" "blocked $name: $reason: failed"
+        expect_journal_line "$work/run.log" "copy replace app.exe: skipped: the copy failed"
+        expect_same_tree "$work/before" "$target"
+        [ ! -e "$target.moravel-saved" ] || fail "$setup: a generation for a run that changed nothing"
+        target=$work/target
+    done <<'EOT'
+conf.ini|a folder where the package has a file|folder_for_file
+conf|a file where the package has a folder|file_for_folder
+run/pipe|a special file (FIFO, device or socket)|fifo_file
+pipe|a special file (FIFO, device or socket)|fifo_protected
+(long)|the name is longer than the system allows|long_name
+EOT
+}
+# long_name PACKAGE_FILES TARGET: a relative name (folders of 50 characters, then a file) that
+# fits below PACKAGE_FILES but is one character past the system's limit below the longer TARGET,
+# its folders still within it: 4095 bytes on Linux (PATH_MAX less the terminator), 259 characters
+# under Wine.
+long_name() {
+    local limit=4095 from to name="" part file
+    [ "$wine_mode" = 1 ] && limit=259
+    from=$(native "$1") to=$(native "$2")
+    part=$(printf 'd%.0s' $(seq 1 49))
+    while [ $((${#to} + 1 + ${#name} + 50 + 1)) -le "$limit" ]; do name+=$part/; done
+    file=$(printf 'f%.0s' $(seq 1 $((limit - ${#to} - 1 - ${#name} + 1))))
+    name+=$file
+    [ $((${#from} + 1 + ${#name})) -le "$limit" ] || { echo "the package's path is too long for this case" >&2; return 1; }
+    printf '%s\n' "$name"
+}
+# keep_before_state: the target's state for expect_same_tree.
+keep_before_state() { tree_state "$target" >"$work/before"; }

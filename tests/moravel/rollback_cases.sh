@@ -8,6 +8,9 @@
 rollback_package() {
     release_package
     put pkg/NoUpdateFiles/user/new.ini "package ini"
+    # A file that holds the package's bytes already: the copy rewrites it, so it is saved too.
+    put pkg/files/same.txt "same bytes"
+    put target/same.txt "same bytes"
     put target/obsolete.dll "obsolete"
     put target/bin/old.txt "old bin"
     touch -d '2001-02-03 04:05:06' "$target/app.exe" "$target/obsolete.dll" "$target/bin" "$target"
@@ -40,39 +43,64 @@ expect_registry_as_before() {
     expect_registry_value "$reg_key" Fresh ""
 }
 expect_no_generation() { expect_absent "target.moravel-saved"; }
-# A file stands where the package brings a folder: the main copy fails on it.
+# A file stands where the package brings a folder: the plan blocks the run before any change.
 block_the_copy() { put pkg/files/blocked/x.txt "new x"; put target/blocked "a file"; }
-unblock_the_copy() { rm -r "$pkg/files/blocked" "$target/blocked"; }
-# With the copy blocked, the upgrade of the picked target fails and is put back exactly, with no
+# The message of the blocked copy: the folder the plan found taken by a file.
+blocked_copy_failed() { error_box "$T_COPY_FAILED" "blocked: a file where the package has a folder" "$T_DETAILS"; }
+
+# fail_the_copy: the next runs' main copy fails on big.dat in a way no plan foresees, as on a
+# full disk: on Linux a file-size limit cuts the file short (RUN_PREFIX), under Wine the stand-in
+# xcopy takes it away again (XCOPY_FAIL). unfail_the_copy ends that.
+fail_the_copy() {
+    head -c 300000 /dev/zero >"$pkg/files/big.dat"
+    if [ "$wine_mode" = 1 ]; then
+        export XCOPY_FAIL=big.dat
+    else
+        printf '#!/bin/bash\ntrap "" XFSZ\nulimit -f 64\nexec "$@"\n' >"$work/limited.sh"
+        chmod +x "$work/limited.sh"
+        export RUN_PREFIX=$work/limited.sh
+    fi
+}
+unfail_the_copy() { rm -f "$pkg/files/big.dat"; unset XCOPY_FAIL RUN_PREFIX; }
+# The message of the failed copy: the file as the copy (Linux) or the check after it found it.
+failed_copy_message() {
+    local why='File too large'
+    [ "$wine_mode" = 1 ] && why='missing after the copy'
+    error_box "$T_COPY_FAILED" "big.dat: $why" "$T_DETAILS"
+}
+# With the copy failing, the upgrade of the picked target fails and is put back exactly, with no
 # saved generation left.
-expect_blocked_copy_put_back() {
-    block_the_copy
+expect_failed_copy_put_back() {
+    fail_the_copy
     tree_state "$target" >"$work/before"
     pick_target_and_start 4
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(blocked_copy_failed)" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(failed_copy_message)" "$T_ROLLED_BACK" 'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
     expect_no_generation
-}
-# The message of the blocked copy: the folder and the file in it, as the check after the copy
-# found them.
-blocked_copy_failed() {
-    error_box "$T_COPY_FAILED" "blocked: not a folder after the copy" "blocked$(sep)x.txt: missing after the copy" \
-        "$T_DETAILS"
+    unfail_the_copy
 }
 
-# The main copy fails for one file (a file stands where a folder belongs): everything the copy and
-# the protected files did is put back, none of the later steps runs, the folder is not remembered.
+# The main copy fails for one file (the disk is full): everything the copy and the protected
+# files did is put back, none of the later steps runs, the folder is not remembered. A copy the
+# plan knows will fail (a file stands where a folder belongs) changes nothing at all.
 case_copy_failure() {
     seed_registry_value
     rollback_command_file
     rollback_package
-    expect_blocked_copy_put_back
+    expect_failed_copy_put_back
     expect_registry_as_before
     expect_registry_value "$reg_key" DIR ""
+    block_the_copy
+    tree_state "$target" >"$work/before"
+    pick_target_and_start 4
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(blocked_copy_failed)" 'dialog 102 end 1'
+    expect_same_tree "$work/before" "$target"
+    expect_no_generation
+    expect_registry_as_before
 }
 
 # A protected file that cannot be installed (a file stands where its folder belongs; another is
-# passed over because its folder is a link out of the target) is a failed copy too.
+# passed over because its folder is a link out of the target) fails the copy before any change.
 case_protected_copy_failure() {
     command_file ":WIN32"
     rollback_package
@@ -85,12 +113,9 @@ case_protected_copy_failure() {
     fi
     tree_state "$target" >"$work/before"
     pick_target_and_start 4
-    # Linux: the layer's own copy says what mkdir said; Windows' xcopy says nothing, the check after
-    # the copy finds the file missing.
-    local why='File exists'
-    [ "$wine_mode" = 1 ] && why='missing after the copy'
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(error_box "$T_COPY_FAILED" "blocked$(sep)y.ini: $why" "$T_DETAILS")" \
-        "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" \
+        "$(error_box "$T_COPY_FAILED" "blocked$(sep)y.ini: a file where the package has a folder (blocked)" "$T_DETAILS")" \
+        'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
     expect_absent outside/user.ini
     expect_no_generation
@@ -131,7 +156,8 @@ kill_prefix() {
 # stdin when a third word is given, killed at POINT; STATUS 137 when the kill must come.
 killed_start() {
     kill_prefix "$1"
-    if [ $# -ge 3 ]; then RUN_PREFIX=$work/killed.sh run_moravel "$2"; else RUN_PREFIX=$work/killed.sh pick_target_and_start "$2"; fi
+    local prefix="$work/killed.sh ${RUN_PREFIX:-}"
+    if [ $# -ge 3 ]; then RUN_PREFIX=$prefix run_moravel "$2"; else RUN_PREFIX=$prefix pick_target_and_start "$2"; fi
 }
 # A fresh target with the release over it, its state in $work/before.
 fresh_rollback_target() {
@@ -196,18 +222,18 @@ case_killed_while_putting_back() {
     seed_registry_value
     echo "=== rollback killed"
     fresh_rollback_target
-    block_the_copy
+    fail_the_copy
     tree_state "$target" >"$work/before"
     killed_start "after:rename:1:-> $target/" 137
+    unfail_the_copy
     expect_put_back_at_next_start "rollback"
-    unblock_the_copy
 
     echo "=== recovery killed"
     fresh_rollback_target
     killed_start "after:rename:2:.moravel-saved/files/" 137
     command_file ":X64"
     killed_start "after:rename:1:-> $target/" 137 script <<<""
-    [ -e "$target/app.exe" ] && [ -e "$target/settings.cfg" ] && fail "the killed recovery put back more than one file"
+    [ -e "$target/app.exe" ] && [ -e "$target/same.txt" ] && fail "the killed recovery put back more than one file"
     rollback_command_file
     expect_put_back_at_next_start "recovery"
 }
@@ -252,10 +278,10 @@ case_undo() {
     local dir
     dir=$(native "$target")
     # A later upgrade that fails is put back and leaves this one's undo as it was.
-    block_the_copy
+    fail_the_copy
     run_moravel 4 <<<"click 1"  # the remembered folder
     expect_line "$T_ROLLED_BACK"
-    unblock_the_copy
+    unfail_the_copy
     # The preview says what the undo will do and changes nothing.
     tree_state "$target" >"$work/upgraded"
     run_preview 0 /preview /undo "/dir=$dir"
@@ -285,7 +311,7 @@ case_undo() {
 }
 
 # A folder stands where the package has a file: it is never moved aside to make room (it may hold
-# the user's files); the copy of that file fails and the target stays as it was.
+# the user's files); the plan blocks that file and the run fails before any change.
 case_copy_failure_folder_for_file() {
     rollback_command_file
     rollback_package
@@ -293,10 +319,78 @@ case_copy_failure_folder_for_file() {
     put target/conf.ini/mine.txt "the user's"
     tree_state "$target" >"$work/before"
     pick_target_and_start 4
-    local why='Is a directory'  # the Linux copy's reason; Windows' xcopy gives none
-    [ "$wine_mode" = 1 ] && why='not a file after the copy'
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(error_box "$T_COPY_FAILED" "conf.ini: $why" "$T_DETAILS")" \
-        "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" \
+        "$(error_box "$T_COPY_FAILED" "conf.ini: a folder where the package has a file" "$T_DETAILS")" 'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
     expect_no_generation
+}
+
+# last_journal_lines N: the last N lines of the only journal in the default place.
+last_journal_lines() {
+    local journals
+    journals=$(find "$(state_folder)/logs" -name '*.log' 2>/dev/null)
+    [ "$(printf '%s\n' "$journals" | grep -c .)" -eq 1 ] || { echo "(not one journal: $journals)"; return; }
+    tail -n "$1" "$journals"
+}
+# A killed run's journal ends with what the run had done when it was killed: killed in the middle
+# of its copy it says the copy began and nothing after; killed after its deletion (just before the
+# remembered folder is stored) it ends with that deletion's line and the phase that began.
+case_killed_run_journal() {
+    need_kill_library
+    seed_registry_value
+    local point expected
+    while IFS='|' read -r point expected; do
+        echo "=== killed at $point"
+        fresh_rollback_target
+        rm -rf "$(state_folder)/logs"
+        killed_start "$point" 137
+        diff -u <(printf '%b\n' "$expected") <(last_journal_lines "$(printf '%b\n' "$expected" | wc -l)") ||
+            fail "$point: the journal does not end where the run stopped"
+        expect_put_back_at_next_start "$point"
+    done <<EOT
+after:create:2:$target/|begin copy
+before:rename:2:HKEY_CURRENT_USER.reg|delete obsolete.dll: done\nbegin remember
+EOT
+}
+
+# A second run of the same package over its own result changes nothing: every file is "copy
+# same", nothing is copied or saved, and the undo point stays the first run's: /undo still gives
+# back the release before it.
+case_second_run_changes_nothing() {
+    seed_registry_value
+    rollback_command_file
+    rollback_package
+    tree_state "$target" >"$work/before"
+    pick_target_and_start 0
+    tree_state "$target" >"$work/upgraded"
+    cp "$work/target.moravel-saved/state.txt" "$work/first-state.txt"
+    local dir
+    dir=$(native "$target")
+    run_preview 0 /preview "/dir=$dir"
+    expect_line "copy same app.exe"
+    expect_line "copy same bin$(sep)tool.dll"
+    if grep -Eq '^copy (new|replace|folder) ' "$work/out.txt"; then fail "the second run plans a copy"; fi
+    run_moravel 0 <<<"click 1"  # the remembered folder
+    expect_same_tree "$work/upgraded" "$target"
+    cmp -s "$work/first-state.txt" "$work/target.moravel-saved/state.txt" || fail "the second run replaced the undo point"
+    run_preview 0 /undo "/dir=$dir"
+    expect_transcript "undone: $dir"
+    expect_same_tree "$work/before" "$target"
+    expect_registry_as_before
+}
+
+# A file the package brings and the deletion list deletes is not saved: after the run and after
+# its undo it is absent.
+case_brought_and_deleted() {
+    command_file ":WIN32" ":END_MESSAGE_OFF" ":DEL_START" "brought.dll" "obsolete.dll" ":DEL_END"
+    rollback_package
+    put pkg/files/brought.dll "brought"
+    tree_state "$target" >"$work/before"
+    pick_target_and_start 0
+    expect_absent target/brought.dll
+    expect_absent target/obsolete.dll
+    [ ! -e "$work/target.moravel-saved/files/brought.dll" ] || fail "the brought file was saved"
+    run_preview 0 /undo "/dir=$(native "$target")"
+    expect_same_tree "$work/before" "$target"
+    expect_absent target/brought.dll
 }

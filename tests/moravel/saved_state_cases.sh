@@ -131,8 +131,7 @@ case_planted_previous() {
         'status done' "target $target" 'moved app.exe' 'created obsolete.dll' >"$generation.previous/state.txt"
     chown -R nobody "$generation.previous"
     outside_state >"$work/outside-before"
-    expect_blocked_copy_put_back
-    unblock_the_copy
+    expect_failed_copy_put_back
     run_undo 2
     expect_line "nothing to undo in $(native "$target")"
     expect_file target/obsolete.dll "obsolete"
@@ -385,7 +384,7 @@ case_recovery_failure_is_said() {
     need_kill_library
     seed_registry_value
     fresh_rollback_target
-    killed_start "after:create:4:$target/" 137
+    killed_start "after:create:1:$target/bin/tool.dll" 137
     [ -f "$target/bin/tool.dll" ] || fail "the killed run had not created bin/tool.dll"
     rm "$target/bin/tool.dll"
     mkdir "$target/bin/tool.dll"

@@ -21,8 +21,7 @@ case_saving_other_volume() {
     ln -s "$OTHER_VOLUME" "$target"
     rollback_command_file
     rollback_package
-    expect_blocked_copy_put_back
-    unblock_the_copy
+    expect_failed_copy_put_back
     tree_state "$target" >"$work/before"
     pick_target_and_start 0
     expect_file target/app.exe "new app"
@@ -82,18 +81,18 @@ case_saving_drive_root() {
     ln -s "$DRIVE_FOLDER" "$target"
     command_file ":WIN32" ":END_MESSAGE_OFF" ":DEL_START" "obsolete.dll" ":DEL_END"
     rollback_package
-    block_the_copy
+    fail_the_copy
     windows_tree_state "$DRIVE_FOLDER" >"$work/before"
     run_moravel 4 <<EOS
 click 1001
 folder $drive
 click 1
 EOS
-    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(blocked_copy_failed)" "$T_ROLLED_BACK" 'dialog 102 end 1'
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" "$(failed_copy_message)" "$T_ROLLED_BACK" 'dialog 102 end 1'
     if ! diff -u "$work/before" <(windows_tree_state "$DRIVE_FOLDER"); then fail "the drive is not as it was"; fi
     [ ! -e "$generation" ] || fail "a generation stayed after the failed copy was put back"
 
-    unblock_the_copy
+    unfail_the_copy
     windows_tree_state "$DRIVE_FOLDER" >"$work/before"
     run_moravel 0 <<EOS
 click 1001

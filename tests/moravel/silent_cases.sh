@@ -26,6 +26,9 @@ case_silent_like_dialog() {
     expect_journal_line "$work/silent.log" "delete old.dll: done"
     expect_journal_line "$work/silent.log" "message 終了しました"
     expect_journal_line "$work/silent.log" "outcome done, exit code 0"
+    # Each phase that has something to do begins with its line, in the run's order.
+    diff -u <(printf '%s\n' "begin copy" "begin toolbar" "begin registry" "begin delete" "begin remember") \
+        <(grep '^begin ' "$work/silent.log") || fail "the journal's phases are not the run's"
     grep -q '^start [0-9-]*T[0-9:]*Z$' "$work/silent.log" || fail "the journal has no start time"
     grep -q '^end [0-9-]*T[0-9:]*Z$' "$work/silent.log" || fail "the journal has no end time"
     if [ "$wine_mode" = 0 ]; then
@@ -77,14 +80,14 @@ done|0||終了しました|done
 no_target|2||no target folder: give @dir=FOLDER|no target
 check_file_missing|3|bin\app.exe|error: エラー： 指定フォルダに旧バージョンが有りません\nerror: {target}{sep}bin\\app.exe|refused
 no_command_file|3||エラー： コマンドファイルが有りません|refused
-copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: blocked: not a folder after the copy\nerror: blocked{sep}x.txt: missing after the copy\nerror: 詳細: {log}\nerror: 元のバージョンに戻しました|failed, put back as before the run
+copy_failure|4||error: エラー： ファイルのコピーに失敗しました\nerror: blocked: a file where the package has a folder\nerror: 詳細: {log}|failed
 EOT
     # The journal has the refusal as an error, with the file looked for.
     expect_journal_line "$work/check_file_missing.log" "message error エラー： 指定フォルダに旧バージョンが有りません"
-    # The journal names what the copy did not leave as packaged, and that the run was put back.
-    expect_journal_line "$work/copy_failure.log" "copy folder blocked: failed: not a folder after the copy, put back"
-    expect_journal_line "$work/copy_failure.log" "copy new blocked$(sep)x.txt: failed: missing after the copy, put back"
-    expect_journal_line "$work/copy_failure.log" "copy replace app.exe: put back: the copy failed"
+    # The journal names what the plan found blocked, and that nothing else was done.
+    expect_journal_line "$work/copy_failure.log" "begin copy"
+    expect_journal_line "$work/copy_failure.log" "blocked blocked: a file where the package has a folder: failed"
+    expect_journal_line "$work/copy_failure.log" "copy replace app.exe: skipped: the copy failed"
 }
 
 # A journal that cannot be written stops nothing; the console says so.
@@ -128,4 +131,26 @@ case_journal_results() {
         fail "the journal does not fail the toolbar lines with the layout and the system's reason"
     expect_journal_line "$log" "message error エラー： ツールバー設定ファイルを更新できませんでした"
     expect_journal_line "$log" "outcome failed, exit code 4"
+}
+
+# A state folder that cannot take the note of a run in progress (a file stands where it belongs)
+# refuses the run before any change, with the reason: exit 3, on the console and in the journal.
+case_state_folder_refused() {
+    [ "$wine_mode" = 1 ] && skip "the Linux state folder is the one a case can spoil"
+    command_file ":WIN32"
+    put pkg/files/app.exe "new app"
+    put target/app.exe "old app"
+    mkdir -p "$XDG_STATE_HOME"
+    printf 'a file' >"$XDG_STATE_HOME/moravel"
+    tree_state "$target" >"$work/before"
+    run_silent 3 /silent "/dir=$target" "/log=$work/run.log"
+    expect_transcript "error: エラー： 状態を記録するフォルダを使用できません" "error: $XDG_STATE_HOME/moravel: not a folder"
+    expect_journal_line "$work/run.log" "outcome refused, exit code 3"
+    expect_same_tree "$work/before" "$target"
+    expect_absent target.moravel-saved
+    # The dialog says the same and ends with the same code.
+    pick_target_and_start 3
+    expect_transcript "$T_OPEN" "$T_PICKER initial \"\"" \
+        "$(error_box "エラー： 状態を記録するフォルダを使用できません" "$XDG_STATE_HOME/moravel: not a folder")" 'dialog 102 end 1'
+    expect_same_tree "$work/before" "$target"
 }

@@ -164,10 +164,9 @@ case_backslash_protected_name() {
     command_file ":WIN32"
     outside_sums >"$work/before.sum"
     pick_target_and_start 4
-    expect_error_box "$T_COPY_FAILED"
-    expect_line "$T_ROLLED_BACK"
+    expect_error_box "$T_COPY_FAILED"  # blocked by the plan: nothing was installed
     expect_bait_untouched
-    expect_absent target/fresh.ini  # installed, then put back with the failed copy
+    expect_absent target/fresh.ini
 }
 
 # A seal (package.sha256) built to hurt: names that leave the package, an enormous line, binary

@@ -45,6 +45,25 @@ void HoldWhenAsked() {
     }
 }
 
+// Test prefixes only: with XCOPY_FAIL=NAME set, a file of that name that the copy wrote into its
+// destination folder is taken away again and the copy fails, as a copy cut short by a full disk
+// would: a failure that nothing could foresee before the copy.
+int FailWhenAsked(int exitCode) {
+    const char* name = std::getenv("XCOPY_FAIL");
+    if (name == nullptr || *name == '\0') return exitCode;
+    platform::xcopy::Request request;
+    std::string error;
+    if (!platform::xcopy::ParseArguments(platform::xcopy::ArgumentsOf(GetCommandLineA()), request, error)) return exitCode;
+    std::string folder = request.destination;
+    const std::size_t pattern = folder.rfind('\\');
+    if (pattern != std::string::npos && folder.find('*', pattern) != std::string::npos) folder.erase(pattern);
+    const std::string file = folder + "\\" + name;
+    if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return exitCode;
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(file.c_str());
+    return platform::xcopy::kCopyFailed;
+}
+
 }  // namespace
 
 int main() {
@@ -52,5 +71,5 @@ int main() {
     ConsoleReporter reporter;
     const int exitCode = platform::xcopy::RunArguments(platform::xcopy::ArgumentsOf(GetCommandLineA()), reporter);
     EndCallerWhenAsked();
-    return exitCode;
+    return FailWhenAsked(exitCode);
 }

@@ -18,5 +18,8 @@ std::size_t LastSeparatorPosition(std::string_view path);
 std::string NativePath(std::string_view path);
 // Absolute form of `path`, relative to the current folder.
 std::string AbsolutePath(const std::string& path);
+// Whether the system can name `path` (as given) at all: Windows 259 characters in all (MAX_PATH
+// less its terminator); Linux fewer than PATH_MAX bytes in all and at most NAME_MAX in each part.
+bool WithinPathLimit(std::string_view path);
 
 }  // namespace platform

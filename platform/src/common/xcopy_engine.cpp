@@ -164,7 +164,8 @@ int Run(const Request& request, Reporter& reporter) {
     if (pattern.empty()) {
         pattern.assign(1, '*');
     } else if (!internal::HasWildcard(pattern)) {
-        if (files::IsFolder(request.source)) {
+        // A link named as the source is one entry, copied as a link: never walked.
+        if (files::KindOf(request.source) == Kind::kFolder) {
             sourceFolder = request.source;
             pattern.assign(1, '*');
         } else {

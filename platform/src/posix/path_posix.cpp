@@ -2,6 +2,8 @@
 // the layer builds paths with '/'.
 #include "platform/path.h"
 
+#include <climits>
+
 #include "platform/mbstring.h"
 #include "posix/absolute_path.h"
 
@@ -29,6 +31,16 @@ std::string AbsolutePath(const std::string& path) {
     std::string absolute = posix::LexicallyAbsolute(native);
     if (absolute.empty() || EndsWithSeparator(native)) absolute += '/';
     return absolute;
+}
+
+bool WithinPathLimit(std::string_view path) {
+    if (path.size() >= PATH_MAX) return false;
+    std::size_t part = 0;
+    for (const char c : path) {
+        part = IsPathSeparator(c) ? 0 : part + 1;
+        if (part > NAME_MAX) return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -23,4 +23,6 @@ std::string AbsolutePath(const std::string& path) {
     return buffer;
 }
 
+bool WithinPathLimit(std::string_view path) { return path.size() < MAX_PATH; }
+
 }  // namespace platform

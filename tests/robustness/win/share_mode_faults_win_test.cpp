@@ -196,7 +196,7 @@ TEST(ShareModeFaultsWin, UpgradeOverAFileHeldByAnotherProgram) {
     {
         Holder holder(target / "held.dll");
         ASSERT_TRUE(holder.Holding());
-        EXPECT_TRUE(moravel::StartUpgrade(package.string(), file, target.string(), 0, interaction, exitCode));
+        EXPECT_TRUE(moravel::StartUpgrade(package.string(), file, target.string(), {}, interaction, exitCode));
     }
     EXPECT_EQ(exitCode, moravel::kExitFailed);
     const std::vector<std::string> expected{moravel::kTextCopyFailed, moravel::kTextRolledBack};
