@@ -9,6 +9,7 @@
 
 #include "line_head.h"
 #include "platform/file_system.h"
+#include "platform/name_look.h"
 #include "platform/path.h"
 #include "platform/text_digest.h"
 #include "platform/text_file.h"
@@ -325,13 +326,18 @@ std::string OutputHazard::Text() const {
 }
 
 OutputHazard CheckOutputName(const std::string& path) {
-    if (platform::IsLink(path)) return {OutputHazard::Kind::Link};
-    // Most names are new: one look tells that, and whether a name is a folder.
-    platform::FileStamp stamp;
-    if (!platform::GetFileStamp(path, stamp)) return {};
-    if (stamp.isDirectory) return {OutputHazard::Kind::Folder};
-    std::uint64_t links = 0;
-    if (platform::GetHardLinkCount(path, links) && links > 1) return {OutputHazard::Kind::SharedFile, links};
+    // One look at the name itself: most names are new, and the look that tells that also tells a
+    // link, a folder and a file's other names.
+    const platform::NameLook look = platform::LookAtName(path);
+    switch (look.kind) {
+    case platform::NameLook::Kind::Link: return {OutputHazard::Kind::Link};
+    case platform::NameLook::Kind::Folder: return {OutputHazard::Kind::Folder};
+    case platform::NameLook::Kind::File:
+        if (look.links > 1) return {OutputHazard::Kind::SharedFile, look.links};
+        break;
+    case platform::NameLook::Kind::Missing:
+    case platform::NameLook::Kind::Other: break;
+    }
     return {};
 }
 
