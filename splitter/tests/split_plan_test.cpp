@@ -63,6 +63,10 @@ TEST(SplitPlanTest, ProgramsAndWarnings) {
          {"O0100"}, {"O0100 ends at M98 and 1 block after it goes to the remainder file"}},
         {"a start line whose head crosses a read block", Filler(kBlock - 4, 'G') + "\nO0100 (NAME)\nM30\n",
          {"O0100 (NAME)"}, {}},
+        {"line ends of either kind in one file", "O0100\r\nG0\nM98 P2\r\nG1\n%\r\nO0200 (B)\nM30\r\n",
+         {"O0100", "O0200 (B)"}, {"O0100 ends at M98 and 1 block after it goes to the remainder file"}},
+        // Nothing after a Ctrl-Z is split, here in a later read block.
+        {"a Ctrl-Z ends the text", "O0100\nM98 P2\n" + Filler(kBlock, ' ') + "\x1a" "G0\nO0200\nM30\n", {"O0100"}, {}},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,31 +24,35 @@ namespace tesslin {
 namespace {
 
 constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr char kCtrlZ = '\x1a';
 
 // The input's lines, read as the split reads them, in memory bounded whatever the line length: a
 // line's head (line_head.h) lies whole in the block when the line begins, and the rest of a long
 // line comes in pieces, each searched with the few bytes of the line before it, so a code split
-// by a refill is still found. With `crLf` the block holds every line end as CR LF, as the split
-// reads it where it can (the cheaper read); the heads still come in text-mode form.
+// by a refill is still found. With `asStored` the block holds the bytes as they lie in the file, up
+// to a Ctrl-Z (the cheapest read: nothing is converted, and only the Ctrl-Z is looked for), so a
+// line ends with a CR LF or a LF alone; the heads still come in text-mode form. Where nothing the
+// split looks for holds a CR or LF, that text has its programs, codes and blocks where text mode
+// has them.
 class LineSource {
 public:
-    LineSource(platform::TextFile& file, std::size_t context, bool crLf)
+    LineSource(platform::TextFile& file, std::size_t context, bool asStored)
         : file_(file),
           context_(context),
-          crLf_(crLf),
+          asStored_(asStored),
           capacity_(std::max({kReadBlock, 2 * kLineHeadSize, 4 * context})),
           block_(new char[capacity_]) {}
 
     // At a line start: the next line's head, up to and with its line end; false at the end.
     bool BeginLine(std::string_view& head) {
-        while (!eof_ && end_ - pos_ < kLineHeadSize + (crLf_ ? 1 : 0) && std::memchr(block_.get() + pos_, '\n', end_ - pos_) == nullptr) {
+        while (!eof_ && end_ - pos_ < kLineHeadSize + (asStored_ ? 1 : 0) && std::memchr(block_.get() + pos_, '\n', end_ - pos_) == nullptr) {
             Compact(0);
             Fill();
         }
         if (pos_ == end_) return false;
         inLine_ = true;
         lineBegin_ = pos_;
-        head = TextLineHead(block_.get() + pos_, end_ - pos_, crLf_, headText_);
+        head = TextLineHead(block_.get() + pos_, end_ - pos_, asStored_, headText_);
         return true;
     }
 
@@ -105,12 +109,19 @@ private:
 
     void Fill() {
         while (end_ < capacity_) {
-            if (crLf_ && capacity_ - end_ < 2) break;  // a LF may come as CR LF
-            const std::size_t got = crLf_ ? file_.ReadTextCrLf(block_.get() + end_, capacity_ - end_)
-                                          : file_.ReadText(block_.get() + end_, capacity_ - end_);
+            const std::size_t got = asStored_ ? file_.ReadBytes(block_.get() + end_, capacity_ - end_)
+                                              : file_.ReadText(block_.get() + end_, capacity_ - end_);
             if (got == 0) {
                 eof_ = true;
                 break;
+            }
+            if (asStored_) {
+                // Text mode ends the text at a Ctrl-Z.
+                if (const void* ctrlZ = std::memchr(block_.get() + end_, kCtrlZ, got)) {
+                    end_ = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block_.get());
+                    eof_ = true;
+                    break;
+                }
             }
             end_ += got;
         }
@@ -119,7 +130,7 @@ private:
 
     platform::TextFile& file_;
     const std::size_t context_;
-    const bool crLf_;
+    const bool asStored_;
     const std::size_t capacity_;
     std::unique_ptr<char[]> block_;
     std::size_t pos_ = 0;
