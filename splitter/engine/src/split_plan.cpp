@@ -17,6 +17,7 @@
 #include "program_splitter.h"
 #include "tesslin/output_path.h"
 #include "tesslin/split_programs.h"
+#include "return_watch.h"
 #include "text_finder.h"
 
 namespace tesslin {
@@ -142,8 +143,8 @@ private:
     char headText_[kLineHeadSize];
 };
 
-// The codes in the block, grouped by their first byte and found as the split finds them. One
-// search serves both the passing over of program lines and the lines looked at on their own.
+// Which codes a line holds, found as the split finds them: the codes grouped by their first byte,
+// and a line without any passed over by one search.
 class CodeSearch {
 public:
     explicit CodeSearch(const SplitSettings& settings)
@@ -187,29 +188,6 @@ private:
     const std::string& endCode_;
     CodeFinder finders_[2];
     std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
-};
-
-// Whether a line the control reads is a block: neither empty, nor a comment, nor a tape mark;
-// told piece by piece. A CR counts as a blank, so a line reads the same with a CR LF line end.
-class BlockCheck {
-public:
-    void Add(std::string_view text) {
-        for (const char c : text) {
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-            if (first_ == kNone) {
-                first_ = static_cast<unsigned char>(c);
-            } else {
-                more_ = true;
-                return;
-            }
-        }
-    }
-    bool IsBlock() const { return first_ != kNone && first_ != '(' && !(first_ == '%' && !more_); }
-
-private:
-    static constexpr int kNone = -1;
-    int first_ = kNone;
-    bool more_ = false;
 };
 
 // What one output receives, counted as it lands on disk (every LF as CR LF). Only the list needs
@@ -286,15 +264,11 @@ std::string NameOf(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string Counted(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// Inside a program, where only a code or a program start matters, the lines before the next
-// place either may occur are passed over whole, with the split's own searches.
-class ProgramLineSkipper {
+// Where only a program start matters, the lines before the next that may be one are passed over
+// whole, with the split's own search.
+class LineSkipper {
 public:
-    ProgramLineSkipper(CodeSearch& codes, char address) : codes_(codes), addressFinder_(address, true) {}
+    explicit LineSkipper(char address) : addressFinder_(address, true) {}
 
     void Skip(LineSource& lines) {
         if (!lines.AtLineStartInBlock()) return;
@@ -304,14 +278,12 @@ public:
         }
         const char* text = lines.Block();
         const std::size_t from = lines.Pos();
-        const std::size_t stop =
-            std::min({lines.End(), addressFinder_.Next(text, from, lines.End()), codes_.Next(lines, from)});
+        const std::size_t stop = std::min(lines.End(), addressFinder_.Next(text, from, lines.End()));
         const std::size_t lastLineEnd = std::string_view(text + from, stop - from).rfind('\n');
         if (lastLineEnd != std::string_view::npos) lines.SkipTo(from + lastLineEnd + 1);
     }
 
 private:
-    CodeSearch& codes_;
     ByteFinder addressFinder_;
     std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
 };
@@ -367,35 +339,23 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     Tally remainder(compare);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t open = kNone;
-    // The last program ended at the return code; blocks after it that no program takes are lost
-    // to the machine.
-    std::size_t endedAtReturn = kNone;
-    std::uint64_t blocksAfter = 0;
-    const auto closeReturnWatch = [&] {
-        if (endedAtReturn != kNone && blocksAfter > 0) {
-            plan.warnings.push_back(ProgramLabel(programs[endedAtReturn].file.number) + " ends at " +
-                                    settings.returnCode + " and " + Counted(blocksAfter, "block", "blocks") +
-                                    (blocksAfter == 1 ? " after it goes" : " after it go") +
-                                    " to the remainder file");
-        }
-        endedAtReturn = kNone;
-        blocksAfter = 0;
-    };
+    ReturnWatch returnWatch(settings.returnCode);
 
     // A code split by a refill has at most one byte less than the longer code before it.
     const std::size_t longestCode = std::max(settings.returnCode.size(), settings.endCode.size());
     // The list counts the text-mode text as it lands; the split's own pass only looks.
     LineSource lines(input, longestCode > 0 ? longestCode - 1 : 0, !compare && CanPassThrough(settings));
     CodeSearch codes(settings);
-    std::optional<ProgramLineSkipper> skipper;
-    if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(codes, address);
+    // Only the starts matter to the names: every line is passed over up to the next that may be one.
+    std::optional<LineSkipper> skipper;
+    if (!compare && startsPossible && address != '\0') skipper.emplace(address);
     std::string_view head;
     std::size_t searchFrom = 0, from = 0, to = 0;
     for (;;) {
-        if (skipper && open != kNone) skipper->Skip(lines);
+        if (skipper) skipper->Skip(lines);
         if (!lines.BeginLine(head)) break;
         if (startsPossible && LeadByte(head) == address) {
-            closeReturnWatch();
+            returnWatch.Close();
             const int number = ProgramNumber(head, address);
             if (open != kNone) programs[open].tally.Add(settings.textAfter);
             const auto [at, fresh] = indexOf.emplace(number, programs.size());
@@ -411,17 +371,20 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
             programs[open].tally.Add(settings.textBefore);
             remainder.Add(ProgramComment(number));
         }
+        if (!compare) {
+            lines.PassLine();
+            continue;
+        }
         if (open == kNone) {
             if (head.front() == '\n') {  // the split drops empty lines outside programs
                 lines.PassLine();
                 continue;
             }
-            BlockCheck block;
             while (lines.NextPiece(searchFrom, from, to)) {
                 remainder.Add(lines.Text(from, to));
-                if (endedAtReturn != kNone) block.Add(lines.Text(from, to));
+                returnWatch.AddRemainderText(lines.Text(from, to));
             }
-            if (endedAtReturn != kNone && block.IsBlock()) ++blocksAfter;
+            returnWatch.RemainderLineDone();
             continue;
         }
         bool hasReturn = false;
@@ -432,11 +395,12 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
         }
         if (everyLineEnds || hasReturn || hasEnd) {
             programs[open].tally.Add(settings.textAfter);
-            if (hasReturn && !hasEnd) endedAtReturn = open;
+            returnWatch.ProgramEnded(programs[open].file.number, hasReturn, hasEnd);
             open = kNone;
         }
     }
-    closeReturnWatch();
+    returnWatch.Close();
+    plan.warnings = returnWatch.Warnings();
 
     for (const ProgramOutput& program : programs) {
         if (program.count > 1) {
