@@ -1,8 +1,8 @@
 #pragma once
 // What a split of settings.inputPath would write, worked out without writing anything: the files
 // it would create or replace, and what in the input or beside it deserves a warning before the
-// files go to the machine. Programs are found by the split's own rules (line_head.h), the input
-// read as the split reads it, in memory bounded whatever the length of its lines.
+// files go to the machine. Programs are found by the split's own rules (line_head.h) and its own
+// searches, in memory bounded whatever the length of the input's lines.
 #include <cstdint>
 #include <string>
 #include <vector>
