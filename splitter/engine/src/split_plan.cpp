@@ -15,9 +15,9 @@
 #include "platform/text_file.h"
 #include "program_comment.h"
 #include "program_splitter.h"
+#include "return_watch.h"
 #include "tesslin/output_path.h"
 #include "tesslin/split_programs.h"
-#include "return_watch.h"
 #include "text_finder.h"
 
 namespace tesslin {
