@@ -17,7 +17,7 @@ work=${SPLIT_BENCH_DIR:-$build/data}
 rounds=${SPLIT_BENCH_ROUNDS:-3}
 
 cmake -S "$repo/bench/split" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target tesslin_split_bench make_nc_input floor_split -j2 >/dev/null
+cmake --build "$build" --target tesslin_split_bench make_nc_input floor_split timed_run -j2 >/dev/null
 
 mkdir -p "$work"
 input="$work/PART.NC"
@@ -25,25 +25,16 @@ small="$work/SMALL.NC"
 cleanup() { rm -rf "$work/out-tesslin" "$work/out-alone" "$work/out-awk" "$work/out-floor" "$work/out-csplit" "$work/sizes" "$input" "$small"; }
 trap cleanup EXIT
 
-# Runs "$@" and sets wall and cpu (user + system) in seconds and peak (KiB); cpu and peak stay
-# empty without /usr/bin/time. On a busy machine the CPU time is the steadier figure.
+# Runs "$@" and sets wall and cpu (user + system) in seconds and peak (KiB), measured by
+# timed_run to the millisecond (a 64 MiB split takes a few hundredths of a second). On a busy
+# machine the CPU time is the steadier figure.
 measure() {
     sync
-    if [ -x /usr/bin/time ]; then
-        local report
-        report=$( { /usr/bin/time -f 'TIME %e %M %U %S' "$@" >/dev/null; } 2>&1 | grep '^TIME' | tail -1 )
-        wall=$(echo "$report" | cut -d' ' -f2)
-        peak=$(echo "$report" | cut -d' ' -f3)
-        cpu=$(echo "$report" | awk '{ printf "%.2f", $4 + $5 }')
-    else
-        local start end
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
-        peak=
-        cpu=
-    fi
+    local report
+    report=$( { "$build/timed_run" "$@"; } 2>&1 >/dev/null | grep '^TIME' | tail -1 )
+    wall=$(echo "$report" | cut -d' ' -f2)
+    peak=$(echo "$report" | cut -d' ' -f3)
+    cpu=$(echo "$report" | awk '{ printf "%.3f", $4 + $5 }')
 }
 
 best() { printf '%s\n' "$@" | sort -g | head -1; }

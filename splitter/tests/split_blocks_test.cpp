@@ -14,6 +14,7 @@
 #include "split_proof.h"
 #include "tesslin/merge_programs.h"
 #include "tesslin/output_path.h"
+#include "tesslin/split_plan.h"
 
 namespace tesslin {
 namespace {
@@ -36,9 +37,11 @@ void ExpectQuickProof(const SplitSettings& settings, bool digested, const platfo
     EXPECT_TRUE(ProvenByDigest(settings, digest.Finish()));
 }
 
-// Splits PART.NC in `folder` with the scanner itself, reading `blockSize` bytes at a time.
+// Splits PART.NC in `folder` with the scanner itself, reading `blockSize` bytes at a time;
+// `returnWarnings` receives what it found about programs that end at the return code.
 test::ReferenceOutcome SplitInBlocks(const ScratchFolder& folder, const std::string& input,
-                                     const SplitSettings& base, std::size_t blockSize) {
+                                     const SplitSettings& base, std::size_t blockSize,
+                                     std::vector<std::string>* returnWarnings = nullptr) {
     SplitSettings settings = base;
     settings.inputPath = folder.PathOf(test::kInputName);
     test::WriteBytes(settings.inputPath, input);
@@ -54,6 +57,7 @@ test::ReferenceOutcome SplitInBlocks(const ScratchFolder& folder, const std::str
         ProgramSplitter splitter(settings, in, remainder, fileList, blockSize);
         digested = splitter.DigestInput(digest);
         EXPECT_TRUE(splitter.Run());
+        if (returnWarnings != nullptr) *returnWarnings = splitter.ReturnWarnings();
     }
     in.Close();
     remainder.Close();
@@ -72,12 +76,25 @@ test::ReferenceOutcome SplitInBlocks(const ScratchFolder& folder, const std::str
     return outcome;
 }
 
+// The files are the model's, and where programs end at the return code with blocks after them,
+// the split finds as it writes what the list finds reading every line on its own.
 void ExpectSameAsModel(const std::string& input, const SplitSettings& settings, std::size_t blockSize) {
     ScratchFolder folder;
     const test::ReferenceOutcome expected = test::ReferenceSplit(input, settings);
-    const test::ReferenceOutcome actual = SplitInBlocks(folder, input, settings, blockSize);
+    std::vector<std::string> returnWarnings;
+    const test::ReferenceOutcome actual = SplitInBlocks(folder, input, settings, blockSize, &returnWarnings);
     EXPECT_EQ(actual.files, expected.files);
     EXPECT_EQ(actual.listed, expected.listed);
+
+    SplitSettings listed = settings;
+    listed.inputPath = folder.PathOf(test::kInputName);
+    SplitPlan plan;
+    ASSERT_TRUE(PlanSplit(listed, plan, PlanDetail::CompareExisting));
+    std::vector<std::string> listWarnings;
+    for (const std::string& warning : plan.warnings) {
+        if (warning.find(" ends at ") != std::string::npos) listWarnings.push_back(warning);
+    }
+    EXPECT_EQ(returnWarnings, listWarnings);
 }
 
 // Random text from pieces that matter to the split, with long runs that cross block borders.
@@ -113,6 +130,7 @@ TEST(SplitBlocksTest, RandomInputsMatchTheLineModel) {
         Settings("", "M98", "M30"),     // every blank-only line starts program 0
         Settings("M", "M98", "M30"),    // the address is also the codes' first byte
         Settings("O", "", "M30"),       // every program line ends its program
+        Settings("O", "M98", ""),       // the same, and the return code still tells how
         Settings("O", " O", "30\n"),    // codes with a blank in front and with the line end
         Settings("O", "XXXXXXXXXXXXXXXXXXXX", "M30"),  // a code longer than most lines
     };

@@ -23,7 +23,7 @@ constexpr std::size_t kBlock = 256 * 1024;
 
 std::string Filler(std::size_t size, char c) { return std::string(size, c); }
 
-SplitPlan Plan(const ScratchFolder& folder, const std::string& input, PlanDetail detail = PlanDetail::Warnings) {
+SplitPlan Plan(const ScratchFolder& folder, const std::string& input, PlanDetail detail = PlanDetail::Names) {
     test::WriteBytes(folder.PathOf(test::kInputName), input);
     SplitSettings settings = DefaultSettings();
     settings.inputPath = folder.PathOf(test::kInputName);
@@ -63,37 +63,68 @@ TEST(SplitPlanTest, ProgramsAndWarnings) {
          {"O0100"}, {"O0100 ends at M98 and 1 block after it goes to the remainder file"}},
         {"a start line whose head crosses a read block", Filler(kBlock - 4, 'G') + "\nO0100 (NAME)\nM30\n",
          {"O0100 (NAME)"}, {}},
+        // The end code later on the calling line: cut by the split's read block (its first byte the
+        // block's last, the line ends read as CR LF), and a block further on.
+        {"the end code behind the call, cut by a read block",
+         "O0100\r\nM98 P2 " + Filler(kBlock - 16, '1') + " M30\r\nG0\r\n", {"O0100"}, {}},
+        {"the end code behind the call, a block further on", "O0100\nM98 P2 " + Filler(kBlock, '1') + " M30\nG0\n",
+         {"O0100"}, {}},
+        {"line ends of either kind in one file", "O0100\r\nG0\nM98 P2\r\nG1\n%\r\nO0200 (B)\nM30\r\n",
+         {"O0100", "O0200 (B)"}, {"O0100 ends at M98 and 1 block after it goes to the remainder file"}},
+        // Nothing after a Ctrl-Z is split, here in a later read block.
+        {"a Ctrl-Z ends the text", "O0100\nM98 P2\n" + Filler(kBlock, ' ') + "\x1a" "G0\nO0200\nM30\n", {"O0100"}, {}},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
-        // The split's own pass and the list's pass find the same.
-        for (const PlanDetail detail : {PlanDetail::Warnings, PlanDetail::CompareExisting}) {
+        // The list's pass and the split's first one find the same programs; the list warns of
+        // everything, the first pass of all but where programs end, and the split, which finds
+        // those as it writes, reports what the list says.
+        std::vector<std::string> namesWarnings;
+        for (const std::string& warning : c.warnings) {
+            if (warning.find(" ends at ") == std::string::npos) namesWarnings.push_back(warning);
+        }
+        for (const PlanDetail detail : {PlanDetail::Names, PlanDetail::CompareExisting}) {
             const SplitPlan plan = Plan(folder, c.input, detail);
             std::vector<std::string> programs;
             for (const PlannedFile& program : plan.programs) {
                 programs.push_back(ProgramLabel(program.number) + (program.name.empty() ? "" : " " + program.name));
             }
             EXPECT_EQ(programs, c.programs);
-            EXPECT_EQ(plan.warnings, c.warnings);
+            EXPECT_EQ(plan.warnings, detail == PlanDetail::Names ? namesWarnings : c.warnings);
         }
+        const test::SplitOutcome outcome = test::RunSplit(folder, c.input, DefaultSettings());
+        ASSERT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.interaction.warnings, c.warnings);
     }
 }
 
 // An empty end code ends every program at its first line; one that holds the return code still
 // ends there and leaves the blocks after it to the remainder file.
 TEST(SplitPlanTest, EmptyEndCode) {
-    ScratchFolder folder;
-    test::WriteBytes(folder.PathOf(test::kInputName), "O0100 M98 P2\nG0\nO0200\nG1\n");
-    SplitSettings settings = DefaultSettings();
-    settings.inputPath = folder.PathOf(test::kInputName);
-    settings.endCode.clear();
-    for (const PlanDetail detail : {PlanDetail::Warnings, PlanDetail::CompareExisting}) {
-        SplitPlan plan;
-        ASSERT_TRUE(PlanSplit(settings, plan, detail));
-        EXPECT_EQ(plan.programCount, 2);
-        EXPECT_EQ(plan.warnings,
-                  std::vector<std::string>{"O0100 ends at M98 and 1 block after it goes to the remainder file"});
+    const std::string inputs[] = {
+        "O0100 M98 P2\nG0\nO0200\nG1\n",
+        // The return code cut by the split's read block, and a block further on.
+        "O0100 " + Filler(kBlock - 8, '1') + " M98 P2\r\nG0\r\nO0200\r\nG1\r\n",
+        "O0100 " + Filler(kBlock, '1') + " M98 P2\nG0\nO0200\nG1\n",
+    };
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.substr(0, 20));
+        ScratchFolder folder;
+        test::WriteBytes(folder.PathOf(test::kInputName), input);
+        SplitSettings settings = DefaultSettings();
+        settings.inputPath = folder.PathOf(test::kInputName);
+        settings.endCode.clear();
+        const std::vector<std::string> warning = {"O0100 ends at M98 and 1 block after it goes to the remainder file"};
+        for (const PlanDetail detail : {PlanDetail::Names, PlanDetail::CompareExisting}) {
+            SplitPlan plan;
+            ASSERT_TRUE(PlanSplit(settings, plan, detail));
+            EXPECT_EQ(plan.programCount, 2);
+            EXPECT_EQ(plan.warnings, detail == PlanDetail::Names ? std::vector<std::string>{} : warning);
+        }
+        const test::SplitOutcome outcome = test::RunSplit(folder, input, settings);
+        ASSERT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.interaction.warnings, warning);
     }
 }
 
@@ -131,9 +162,9 @@ TEST(SplitPlanTest, MatchesWhatTheSplitWrites) {
     }
 }
 
-// A split's own first pass passes over program lines in whole stretches: across many read blocks
-// it finds the same programs and warnings as the list, which looks at every line, and the same
-// program files as the split writes.
+// A split's own first pass passes over lines in whole stretches up to the next that may start a
+// program: across many read blocks it finds the same programs as the list, which looks at every
+// line, and the same program files as the split writes; the split warns as the list does.
 TEST(SplitPlanTest, FirstPassAgreesAcrossReadBlocks) {
     std::string input = "%\r\n";
     for (int n = 1; n <= 60; ++n) {
@@ -148,7 +179,6 @@ TEST(SplitPlanTest, FirstPassAgreesAcrossReadBlocks) {
     const SplitPlan quick = Plan(folder, input);
     const SplitPlan full = Plan(folder, input, PlanDetail::CompareExisting);
     EXPECT_GT(input.size(), 4u * 256 * 1024);
-    EXPECT_EQ(quick.warnings, full.warnings);
     EXPECT_EQ(quick.programCount, full.programCount);
     std::vector<std::string> planned;
     for (const PlannedFile& program : quick.programs) planned.push_back(program.path);
@@ -157,10 +187,11 @@ TEST(SplitPlanTest, FirstPassAgreesAcrossReadBlocks) {
     EXPECT_EQ(planned, fullPaths);
     // The calls with blocks after them, and the repeats; the start lines glued to an M30 start
     // nothing (12, 23, 34, 45, 56: the call in 56 and the first 12 are gone with them).
-    EXPECT_EQ(quick.warnings.size(), 7u + 3u);
+    EXPECT_EQ(full.warnings.size(), 7u + 3u);
 
     const test::SplitOutcome outcome = test::RunSplit(folder, input, DefaultSettings());
     ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.interaction.warnings, full.warnings);
     std::vector<std::string> written;
     for (const PlannedFile& program : quick.programs) written.push_back(test::ReadBytes(program.path).empty() ? "" : program.path);
     EXPECT_EQ(written, planned);
@@ -232,7 +263,7 @@ TEST(SplitPlanTest, UnreadableInput) {
     SplitSettings settings = DefaultSettings();
     settings.inputPath = folder.PathOf("MISSING.NC");
     SplitPlan plan;
-    EXPECT_FALSE(PlanSplit(settings, plan));
+    EXPECT_FALSE(PlanSplit(settings, plan, PlanDetail::Names));
 }
 
 }  // namespace

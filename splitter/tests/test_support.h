@@ -38,11 +38,13 @@ public:
     std::vector<std::string> listed;         // texts taken out of the list, oldest first
     std::vector<std::string> writeFailures;  // paths reported as not written
     std::vector<std::string> proofFailures;  // paths reported as not merging back
+    std::vector<std::string> warnings;       // as reported before the list
 
     bool PickInputFile(std::string& path) override;
     void ShowFileList(CFifo& fileList) override;
     void ReportWriteFailure(const std::string& path) override { writeFailures.push_back(path); }
     void ReportProofFailure(const std::string& path) override { proofFailures.push_back(path); }
+    void ReportWarnings(const std::vector<std::string>& found) override { warnings = found; }
 };
 
 }  // namespace tesslin::test

@@ -24,8 +24,9 @@ std::string_view TextLineHead(const char* start, std::size_t available, bool crL
     available = std::min(available, kLineHeadSize + 1);
     const void* lineEnd = std::memchr(start, '\n', available);
     if (lineEnd == nullptr) return {start, std::min(available, kLineHeadSize)};
-    // Every LF has its CR, and no line starts with it.
     const std::size_t textSize = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start);
+    // Bytes as stored may end a line with a LF alone: that line reads as it is.
+    if (textSize == 0 || start[textSize - 1] != '\r') return {start, std::min(textSize + 1, kLineHeadSize)};
     std::memcpy(scratch, start, textSize - 1);
     scratch[textSize - 1] = '\n';
     return {scratch, textSize};

@@ -40,10 +40,13 @@ ProgramSplitter::ProgramSplitter(const SplitSettings& settings, platform::TextFi
       lineEndFinder_('\n'),
       addressFinder_(address_, true),
       context_(std::max(settings.returnCode.size(), settings.endCode.size())),
+      returnWatch_(settings.returnCode),
       // Room for a whole line head, and for a whole code beside the kept context.
       capacity_(std::max({blockSize, 2 * kLineHeadSize, 4 * context_})),
       buffer_(new char[capacity_]) {
     if (context_ > 0) --context_;
+    if (!settings.returnCode.empty()) returnFinder_.Add(settings.returnCode);
+    if (!settings.endCode.empty()) endFinder_.Add(settings.endCode);
     if (!everyLineEnds_) {
         codeFinders_[0].Add(settings.returnCode);
         CodeFinder& group = settings.endCode.front() == settings.returnCode.front() ? codeFinders_[0] : codeFinders_[1];
@@ -81,6 +84,8 @@ bool ProgramSplitter::Run() {
     }
     // A last line without line end that holds a code still ends its program.
     if (ok_ && !atLineStart_ && lineTarget_ == Target::Program && lineHasCode_) EndProgram();
+    if (!atLineStart_ && lineTarget_ == Target::Remainder) returnWatch_.RemainderLineDone();
+    returnWatch_.Close();
     AddToDigest(end_);  // all that was read: bytes left unwritten make the digests differ
     Flush();
     if (programOpen_) CloseProgram();
@@ -121,6 +126,11 @@ void ProgramSplitter::BeginLine() {
     lineHasCode_ = programOpen_ && everyLineEnds_;
     lineBegin_ = pos_;
     lineClearUntil_ = pos_;
+    if (lineHasCode_) {  // every line ends its program: which codes it holds is still to be seen
+        endingReturn_ = false;
+        endingEnd_ = false;
+        endingSeekFrom_ = pos_;
+    }
 }
 
 void ProgramSplitter::CopyRemainderLine() {
@@ -128,8 +138,10 @@ void ProgramSplitter::CopyRemainderLine() {
     const std::size_t stop =
         lineEnd == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(lineEnd) - buffer_.get()) + 1;
     Emit(Target::Remainder, pos_, stop);
+    returnWatch_.AddRemainderText(std::string_view(buffer_.get() + pos_, stop - pos_));
     pos_ = stop;
     atLineStart_ = lineEnd != nullptr;
+    if (atLineStart_) returnWatch_.RemainderLineDone();
 }
 
 // Inside a program: copies up to the next place where something may happen.
@@ -138,15 +150,18 @@ void ProgramSplitter::CopyProgramText() {
     if (lineHasCode_) {  // this line ends the program at its line end
         const void* lineEnd = std::memchr(text + pos_, '\n', end_ - pos_);
         if (lineEnd == nullptr) {
+            LookAtEndingLine(end_);
             Emit(Target::Program, pos_, end_);
             pos_ = end_;
             return;
         }
         const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - text) + 1;
+        LookAtEndingLine(stop);
         Emit(Target::Program, pos_, stop);
         pos_ = stop;
         atLineStart_ = true;
         EndProgram();
+        returnWatch_.ProgramEnded(programNumber_, endingReturn_, endingEnd_);
         return;
     }
 
@@ -173,6 +188,7 @@ void ProgramSplitter::CopyProgramText() {
         if (lineStart == kNotFound) {  // the current line
             if (event == code) {
                 lineHasCode_ = true;
+                BeginEndingLine(code);
                 return;
             }
             leadFrom_ = event + 1;  // an address byte inside a line starts nothing
@@ -199,9 +215,43 @@ bool ProgramSplitter::LeadsItsLine(std::size_t lineStart, std::size_t position) 
     return true;
 }
 
+// The first code of the line that ends the program lies at `codeAt`: the codes that start there,
+// and where the rest of the line is to be searched from.
+void ProgramSplitter::BeginEndingLine(std::size_t codeAt) {
+    endingReturn_ = CodeAt(settings_.returnCode, codeAt);
+    endingEnd_ = CodeAt(settings_.endCode, codeAt);
+    endingSeekFrom_ = codeAt + 1;
+}
+
+// Only a line that holds the return code and not the end code needs to be known whole.
+bool ProgramSplitter::SeeksEndingCodes() const {
+    return !endingEnd_ && (endingReturn_ ? !endFinder_.Empty() : !returnFinder_.Empty());
+}
+
+// The piece of the ending line up to `stop` (its line end, or the buffer's end).
+void ProgramSplitter::LookAtEndingLine(std::size_t stop) {
+    if (!SeeksEndingCodes()) return;
+    const char* text = buffer_.get();
+    // A match that starts at or after `stop` lies in a later line: no code spans a line end.
+    if (!endingReturn_) endingReturn_ = returnFinder_.Next(text, endingSeekFrom_, end_) < stop;
+    if (endingReturn_ && !endFinder_.Empty()) endingEnd_ = endFinder_.Next(text, endingSeekFrom_, end_) < stop;
+    // A code cut by the buffer's end starts in its last context_ bytes: searched again after the refill.
+    endingSeekFrom_ = std::max(endingSeekFrom_, stop > context_ ? stop - context_ : 0);
+}
+
+bool ProgramSplitter::CodeAt(const std::string& code, std::size_t at) const {
+    if (code.empty() || code.size() > end_ - at || std::memcmp(buffer_.get() + at, code.data(), code.size()) != 0) {
+        return false;
+    }
+    return code.size() < 2 || std::memchr(buffer_.get() + at, '\n', code.size() - 1) == nullptr;
+}
+
 void ProgramSplitter::RefillWithinLine() {
     std::size_t keep = 0;
-    if (lineTarget_ == Target::Program && !lineHasCode_) keep = std::min(context_, pos_ - lineBegin_);
+    // The bytes of the line before the refill: a code split by it is found with them.
+    if (lineTarget_ == Target::Program && (!lineHasCode_ || SeeksEndingCodes())) {
+        keep = std::min(context_, pos_ - lineBegin_);
+    }
     Compact(keep);
     lineBegin_ = 0;
     lineClearUntil_ = pos_;
@@ -219,6 +269,9 @@ void ProgramSplitter::Compact(std::size_t keep) {
     pos_ = keep;
     leadFrom_ = leadFrom_ > from ? leadFrom_ - from : 0;
     for (CodeFinder& finder : codeFinders_) finder.Forget();
+    returnFinder_.Forget();
+    endFinder_.Forget();
+    endingSeekFrom_ = endingSeekFrom_ > from ? endingSeekFrom_ - from : 0;
     lineEndFinder_.Forget();
     addressFinder_.Forget();
 }
@@ -281,6 +334,8 @@ bool ProgramSplitter::StartProgram(int number) {
         return false;
     }
     programOpen_ = true;
+    programNumber_ = number;
+    returnWatch_.Close();
     if (!seen) fileList_.Push(NewPathText(programPath_));
     Write(program_, settings_.textBefore);
     Write(remainder_, ProgramComment(number));

@@ -12,12 +12,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/text_file.h"
 #include "tesslin/fifo.h"
 #include "line_head.h"
 #include "tesslin/split_settings.h"
 #include "platform/text_digest.h"
+#include "return_watch.h"
 #include "text_finder.h"
 
 namespace tesslin {
@@ -52,6 +54,10 @@ public:
     Output FailedOutput() const { return failedOutput_; }
     const std::string& FailedProgramPath() const { return failedProgramPath_; }
 
+    // After Run: each program that ended at the return code with blocks after it that went to the
+    // remainder file, in input order (return_watch.h).
+    const std::vector<std::string>& ReturnWarnings() const { return returnWatch_.Warnings(); }
+
 private:
     enum class Target { None, Remainder, Program };
 
@@ -68,6 +74,11 @@ private:
     std::size_t NextLeadCandidate();
     std::size_t LaterLineStart(std::size_t position);
     bool LeadsItsLine(std::size_t lineStart, std::size_t position) const;
+
+    void BeginEndingLine(std::size_t codeAt);
+    bool SeeksEndingCodes() const;
+    void LookAtEndingLine(std::size_t stop);
+    bool CodeAt(const std::string& code, std::size_t at) const;
 
     bool StartProgram(int number);
     void EndProgram();
@@ -94,6 +105,16 @@ private:
     ByteFinder lineEndFinder_;  // with an empty address every line start may lead a program
     ByteFinder addressFinder_;  // the address byte where it may lead its line
     std::size_t context_;    // bytes of a line kept over a refill, so a code split by it is found
+
+    // The line that ends the program: which codes it holds, told by the first code in it and, where
+    // that leaves it open, a search of the rest of the line for each code alone.
+    CodeFinder returnFinder_;
+    CodeFinder endFinder_;
+    bool endingReturn_ = false;
+    bool endingEnd_ = false;
+    std::size_t endingSeekFrom_ = 0;
+    ReturnWatch returnWatch_;
+    int programNumber_ = 0;
 
     platform::TextFile program_;
     std::string programPath_;

@@ -9,11 +9,13 @@
 
 #include "line_head.h"
 #include "platform/file_system.h"
+#include "platform/name_look.h"
 #include "platform/path.h"
 #include "platform/text_digest.h"
 #include "platform/text_file.h"
 #include "program_comment.h"
 #include "program_splitter.h"
+#include "return_watch.h"
 #include "tesslin/output_path.h"
 #include "tesslin/split_programs.h"
 #include "text_finder.h"
@@ -23,31 +25,35 @@ namespace tesslin {
 namespace {
 
 constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr char kCtrlZ = '\x1a';
 
 // The input's lines, read as the split reads them, in memory bounded whatever the line length: a
 // line's head (line_head.h) lies whole in the block when the line begins, and the rest of a long
 // line comes in pieces, each searched with the few bytes of the line before it, so a code split
-// by a refill is still found. With `crLf` the block holds every line end as CR LF, as the split
-// reads it where it can (the cheaper read); the heads still come in text-mode form.
+// by a refill is still found. With `asStored` the block holds the bytes as they lie in the file, up
+// to a Ctrl-Z (the cheapest read: nothing is converted, and only the Ctrl-Z is looked for), so a
+// line ends with a CR LF or a LF alone; the heads still come in text-mode form. Where nothing the
+// split looks for holds a CR or LF, that text has its programs, codes and blocks where text mode
+// has them.
 class LineSource {
 public:
-    LineSource(platform::TextFile& file, std::size_t context, bool crLf)
+    LineSource(platform::TextFile& file, std::size_t context, bool asStored)
         : file_(file),
           context_(context),
-          crLf_(crLf),
+          asStored_(asStored),
           capacity_(std::max({kReadBlock, 2 * kLineHeadSize, 4 * context})),
           block_(new char[capacity_]) {}
 
     // At a line start: the next line's head, up to and with its line end; false at the end.
     bool BeginLine(std::string_view& head) {
-        while (!eof_ && end_ - pos_ < kLineHeadSize + (crLf_ ? 1 : 0) && std::memchr(block_.get() + pos_, '\n', end_ - pos_) == nullptr) {
+        while (!eof_ && end_ - pos_ < kLineHeadSize + (asStored_ ? 1 : 0) && std::memchr(block_.get() + pos_, '\n', end_ - pos_) == nullptr) {
             Compact(0);
             Fill();
         }
         if (pos_ == end_) return false;
         inLine_ = true;
         lineBegin_ = pos_;
-        head = TextLineHead(block_.get() + pos_, end_ - pos_, crLf_, headText_);
+        head = TextLineHead(block_.get() + pos_, end_ - pos_, asStored_, headText_);
         return true;
     }
 
@@ -104,12 +110,19 @@ private:
 
     void Fill() {
         while (end_ < capacity_) {
-            if (crLf_ && capacity_ - end_ < 2) break;  // a LF may come as CR LF
-            const std::size_t got = crLf_ ? file_.ReadTextCrLf(block_.get() + end_, capacity_ - end_)
-                                          : file_.ReadText(block_.get() + end_, capacity_ - end_);
+            const std::size_t got = asStored_ ? file_.ReadBytes(block_.get() + end_, capacity_ - end_)
+                                              : file_.ReadText(block_.get() + end_, capacity_ - end_);
             if (got == 0) {
                 eof_ = true;
                 break;
+            }
+            if (asStored_) {
+                // Text mode ends the text at a Ctrl-Z.
+                if (const void* ctrlZ = std::memchr(block_.get() + end_, kCtrlZ, got)) {
+                    end_ = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block_.get());
+                    eof_ = true;
+                    break;
+                }
             }
             end_ += got;
         }
@@ -118,7 +131,7 @@ private:
 
     platform::TextFile& file_;
     const std::size_t context_;
-    const bool crLf_;
+    const bool asStored_;
     const std::size_t capacity_;
     std::unique_ptr<char[]> block_;
     std::size_t pos_ = 0;
@@ -130,8 +143,8 @@ private:
     char headText_[kLineHeadSize];
 };
 
-// The codes in the block, grouped by their first byte and found as the split finds them. One
-// search serves both the passing over of program lines and the lines looked at on their own.
+// Which codes a line holds, found as the split finds them: the codes grouped by their first byte,
+// and a line without any passed over by one search.
 class CodeSearch {
 public:
     explicit CodeSearch(const SplitSettings& settings)
@@ -175,29 +188,6 @@ private:
     const std::string& endCode_;
     CodeFinder finders_[2];
     std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
-};
-
-// Whether a line the control reads is a block: neither empty, nor a comment, nor a tape mark;
-// told piece by piece. A CR counts as a blank, so a line reads the same with a CR LF line end.
-class BlockCheck {
-public:
-    void Add(std::string_view text) {
-        for (const char c : text) {
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-            if (first_ == kNone) {
-                first_ = static_cast<unsigned char>(c);
-            } else {
-                more_ = true;
-                return;
-            }
-        }
-    }
-    bool IsBlock() const { return first_ != kNone && first_ != '(' && !(first_ == '%' && !more_); }
-
-private:
-    static constexpr int kNone = -1;
-    int first_ = kNone;
-    bool more_ = false;
 };
 
 // What one output receives, counted as it lands on disk (every LF as CR LF). Only the list needs
@@ -274,15 +264,11 @@ std::string NameOf(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string Counted(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// Inside a program, where only a code or a program start matters, the lines before the next
-// place either may occur are passed over whole, with the split's own searches.
-class ProgramLineSkipper {
+// Where only a program start matters, the lines before the next that may be one are passed over
+// whole, with the split's own search.
+class LineSkipper {
 public:
-    ProgramLineSkipper(CodeSearch& codes, char address) : codes_(codes), addressFinder_(address, true) {}
+    explicit LineSkipper(char address) : addressFinder_(address, true) {}
 
     void Skip(LineSource& lines) {
         if (!lines.AtLineStartInBlock()) return;
@@ -292,14 +278,12 @@ public:
         }
         const char* text = lines.Block();
         const std::size_t from = lines.Pos();
-        const std::size_t stop =
-            std::min({lines.End(), addressFinder_.Next(text, from, lines.End()), codes_.Next(lines, from)});
+        const std::size_t stop = std::min(lines.End(), addressFinder_.Next(text, from, lines.End()));
         const std::size_t lastLineEnd = std::string_view(text + from, stop - from).rfind('\n');
         if (lastLineEnd != std::string_view::npos) lines.SkipTo(from + lastLineEnd + 1);
     }
 
 private:
-    CodeSearch& codes_;
     ByteFinder addressFinder_;
     std::uint64_t generation_ = static_cast<std::uint64_t>(-1);
 };
@@ -325,13 +309,18 @@ std::string OutputHazard::Text() const {
 }
 
 OutputHazard CheckOutputName(const std::string& path) {
-    if (platform::IsLink(path)) return {OutputHazard::Kind::Link};
-    // Most names are new: one look tells that, and whether a name is a folder.
-    platform::FileStamp stamp;
-    if (!platform::GetFileStamp(path, stamp)) return {};
-    if (stamp.isDirectory) return {OutputHazard::Kind::Folder};
-    std::uint64_t links = 0;
-    if (platform::GetHardLinkCount(path, links) && links > 1) return {OutputHazard::Kind::SharedFile, links};
+    // One look at the name itself: most names are new, and the look that tells that also tells a
+    // link, a folder and a file's other names.
+    const platform::NameLook look = platform::LookAtName(path);
+    switch (look.kind) {
+    case platform::NameLook::Kind::Link: return {OutputHazard::Kind::Link};
+    case platform::NameLook::Kind::Folder: return {OutputHazard::Kind::Folder};
+    case platform::NameLook::Kind::File:
+        if (look.links > 1) return {OutputHazard::Kind::SharedFile, look.links};
+        break;
+    case platform::NameLook::Kind::Missing:
+    case platform::NameLook::Kind::Other: break;
+    }
     return {};
 }
 
@@ -350,35 +339,23 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
     Tally remainder(compare);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t open = kNone;
-    // The last program ended at the return code; blocks after it that no program takes are lost
-    // to the machine.
-    std::size_t endedAtReturn = kNone;
-    std::uint64_t blocksAfter = 0;
-    const auto closeReturnWatch = [&] {
-        if (endedAtReturn != kNone && blocksAfter > 0) {
-            plan.warnings.push_back(ProgramLabel(programs[endedAtReturn].file.number) + " ends at " +
-                                    settings.returnCode + " and " + Counted(blocksAfter, "block", "blocks") +
-                                    (blocksAfter == 1 ? " after it goes" : " after it go") +
-                                    " to the remainder file");
-        }
-        endedAtReturn = kNone;
-        blocksAfter = 0;
-    };
+    ReturnWatch returnWatch(settings.returnCode);
 
     // A code split by a refill has at most one byte less than the longer code before it.
     const std::size_t longestCode = std::max(settings.returnCode.size(), settings.endCode.size());
     // The list counts the text-mode text as it lands; the split's own pass only looks.
     LineSource lines(input, longestCode > 0 ? longestCode - 1 : 0, !compare && CanPassThrough(settings));
     CodeSearch codes(settings);
-    std::optional<ProgramLineSkipper> skipper;
-    if (!compare && !everyLineEnds && startsPossible && address != '\0') skipper.emplace(codes, address);
+    // Only the starts matter to the names: every line is passed over up to the next that may be one.
+    std::optional<LineSkipper> skipper;
+    if (!compare && startsPossible && address != '\0') skipper.emplace(address);
     std::string_view head;
     std::size_t searchFrom = 0, from = 0, to = 0;
     for (;;) {
-        if (skipper && open != kNone) skipper->Skip(lines);
+        if (skipper) skipper->Skip(lines);
         if (!lines.BeginLine(head)) break;
         if (startsPossible && LeadByte(head) == address) {
-            closeReturnWatch();
+            returnWatch.Close();
             const int number = ProgramNumber(head, address);
             if (open != kNone) programs[open].tally.Add(settings.textAfter);
             const auto [at, fresh] = indexOf.emplace(number, programs.size());
@@ -394,17 +371,20 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
             programs[open].tally.Add(settings.textBefore);
             remainder.Add(ProgramComment(number));
         }
+        if (!compare) {
+            lines.PassLine();
+            continue;
+        }
         if (open == kNone) {
             if (head.front() == '\n') {  // the split drops empty lines outside programs
                 lines.PassLine();
                 continue;
             }
-            BlockCheck block;
             while (lines.NextPiece(searchFrom, from, to)) {
                 remainder.Add(lines.Text(from, to));
-                if (endedAtReturn != kNone) block.Add(lines.Text(from, to));
+                returnWatch.AddRemainderText(lines.Text(from, to));
             }
-            if (endedAtReturn != kNone && block.IsBlock()) ++blocksAfter;
+            returnWatch.RemainderLineDone();
             continue;
         }
         bool hasReturn = false;
@@ -415,11 +395,12 @@ bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail
         }
         if (everyLineEnds || hasReturn || hasEnd) {
             programs[open].tally.Add(settings.textAfter);
-            if (hasReturn && !hasEnd) endedAtReturn = open;
+            returnWatch.ProgramEnded(programs[open].file.number, hasReturn, hasEnd);
             open = kNone;
         }
     }
-    closeReturnWatch();
+    returnWatch.Close();
+    plan.warnings = returnWatch.Warnings();
 
     for (const ProgramOutput& program : programs) {
         if (program.count > 1) {

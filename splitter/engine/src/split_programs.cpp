@@ -36,11 +36,11 @@ std::vector<const PlannedFile*> PlannedOutputs(const SplitPlan& plan) {
 }  // namespace
 
 bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const SplitOptions& options) {
-    // A first pass names every output and finds the warnings: no file is touched before all
-    // names are known to be safe to write.
+    // A first pass names every output: no file is touched before all names are known to be safe
+    // to write. It looks for program starts only; where programs end, the split finds as it writes.
     platform::TextFile input;
     SplitPlan plan;
-    while (!PlanSplit(settings, plan) || !input.OpenForRead(settings.inputPath)) {
+    while (!PlanSplit(settings, plan, PlanDetail::Names) || !input.OpenForRead(settings.inputPath)) {
         std::string picked;
         if (!interaction.PickInputFile(picked)) return false;
         settings.inputPath = picked;
@@ -62,6 +62,8 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
     std::string failedPath;
     platform::TextDigest digest;
     bool digested = false;
+    // In input order, as the list gives them: where programs end, then what the names showed.
+    std::vector<std::string> warnings;
     {
         ProgramSplitter splitter(settings, input, remainder, fileList);
         digested = options.prove && splitter.DigestInput(digest);
@@ -69,7 +71,9 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
             failedPath = splitter.FailedOutput() == ProgramSplitter::Output::Program ? splitter.FailedProgramPath()
                                                                                      : remainderPath;
         }
+        warnings = splitter.ReturnWarnings();
     }
+    warnings.insert(warnings.end(), plan.warnings.begin(), plan.warnings.end());
     // Closed before the list is shown, so the user can open the files from there at once. The
     // close writes the remainder file's last text, so only then is the run known to be complete.
     input.Close();
@@ -84,7 +88,7 @@ bool SplitPrograms(SplitSettings& settings, SplitInteraction& interaction, const
         interaction.ReportProofFailure(differing);
         finished = false;
     } else {
-        if (!plan.warnings.empty()) interaction.ReportWarnings(plan.warnings);
+        if (!warnings.empty()) interaction.ReportWarnings(warnings);
         interaction.ShowFileList(fileList);
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a split of settings.inputPath would write, worked out without writing anything: the files
 // it would create or replace, and what in the input or beside it deserves a warning before the
-// files go to the machine. Programs are found by the split's own rules (line_head.h), the input
-// read as the split reads it, in memory bounded whatever the length of its lines.
+// files go to the machine. Programs are found by the split's own rules (line_head.h) and its own
+// searches, in memory bounded whatever the length of the input's lines.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,8 +39,12 @@ struct PlannedFile {
 };
 
 enum class PlanDetail {
-    Warnings,         // the files' names and the warnings
-    CompareExisting,  // also each file's lines and bytes, and whether it exists with exactly these
+    // The files' names and what stands at them: what a split must know before it writes. Only
+    // program starts are looked for, so the warnings leave out a program that ends at the return
+    // code with blocks after it (the split finds those as it writes).
+    Names,
+    // Everything: each file's lines and bytes, whether it exists with exactly these, every warning.
+    CompareExisting,
 };
 
 struct SplitPlan {
@@ -51,7 +55,7 @@ struct SplitPlan {
 };
 
 // False when the input cannot be opened.
-bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail = PlanDetail::Warnings);
+bool PlanSplit(const SplitSettings& settings, SplitPlan& plan, PlanDetail detail);
 
 // "O0100": a program's number as its file name writes it.
 std::string ProgramLabel(int number);
