@@ -7,6 +7,7 @@
 #include "action_failures.h"
 
 #include "platform/encoding.h"
+#include "platform/entry_kind.h"
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"
@@ -119,7 +120,7 @@ void Planner::Block(std::string path, std::string reason) {
 // What the copy cannot install whatever it does: a name the system cannot hold, or a package
 // entry that is no file, folder or link. Planned as blocked; true then.
 bool Planner::BlockUnusable(const std::string& source, const std::string& relative) {
-    if (platform::IsSpecialFile(source)) {
+    if (platform::IsSpecialKind(platform::EntryKindOf(source))) {
         Block(relative, "a special file (FIFO, device or socket)");
     } else if (!platform::WithinPathLimit(platform::NativePath(base_ + relative)) || !platform::WithinPathLimit(source)) {
         Block(relative, "the name is longer than the system allows");

@@ -1,5 +1,6 @@
 #pragma once
 // What a name in a folder is, the name itself and not what a link leads to.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -15,6 +16,22 @@ enum class EntryKind {
 };
 
 EntryKind EntryKindOf(const std::string& path);
+
+// A FIFO, a device or a socket: nothing a copy can copy.
+inline bool IsSpecialKind(EntryKind kind) {
+    return kind == EntryKind::Fifo || kind == EntryKind::Device || kind == EntryKind::Socket;
+}
+
+// The kind and, for a file, how many names it has: enough to decide whether writing a file there
+// would also change another name's file.
+struct NameLook {
+    EntryKind kind = EntryKind::Missing;  // Missing also when the name cannot be looked at
+    std::uint64_t links = 0;
+};
+
+// One look at the name itself (a link is not followed). Linux: one lstat. Windows: one look at the
+// attributes, and for a file one at its handle (the attributes do not count its names).
+NameLook LookAtName(const std::string& path);
 
 // Where the link `path` leads. Linux: its text as written (relative to its folder or absolute);
 // Windows: the full path of what it names. Empty when `path` is no link, or on Windows when it

@@ -64,9 +64,6 @@ std::string UserStateFolder();
 // The name itself is a link, not followed: a symbolic link (Windows: any reparse point, junctions
 // included). False when nothing of that name exists.
 bool IsLink(const std::string& path);
-// The name is neither a file, a folder nor a link: a FIFO, a device or a socket (Linux; Windows
-// folders hold none of these).
-bool IsSpecialFile(const std::string& path);
 // Whether a step may write or delete `path`, a name below the folder `base`: once the links among
 // its folders are followed it still lies inside `base`, and its last component is no link.
 // Folders that do not exist yet are judged by the deepest one that does. False when `base`

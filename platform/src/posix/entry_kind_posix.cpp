@@ -9,15 +9,26 @@
 
 namespace platform {
 
-EntryKind EntryKindOf(const std::string& path) {
-    struct stat info;
-    if (lstat(NativePath(path).c_str(), &info) != 0) return EntryKind::Missing;
-    if (S_ISREG(info.st_mode)) return EntryKind::File;
-    if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
-    if (S_ISLNK(info.st_mode)) return EntryKind::Link;
-    if (S_ISFIFO(info.st_mode)) return EntryKind::Fifo;
-    if (S_ISSOCK(info.st_mode)) return EntryKind::Socket;
+namespace {
+
+EntryKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return EntryKind::File;
+    if (S_ISDIR(mode)) return EntryKind::Folder;
+    if (S_ISLNK(mode)) return EntryKind::Link;
+    if (S_ISFIFO(mode)) return EntryKind::Fifo;
+    if (S_ISSOCK(mode)) return EntryKind::Socket;
     return EntryKind::Device;
+}
+
+}  // namespace
+
+EntryKind EntryKindOf(const std::string& path) { return LookAtName(path).kind; }
+
+NameLook LookAtName(const std::string& path) {
+    struct stat info;
+    if (lstat(NativePath(path).c_str(), &info) != 0) return {};
+    const EntryKind kind = KindOf(info.st_mode);
+    return {kind, kind == EntryKind::File ? static_cast<std::uint64_t>(info.st_nlink) : 0};
 }
 
 std::string LinkDestination(const std::string& path) {

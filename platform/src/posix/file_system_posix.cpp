@@ -95,12 +95,6 @@ bool IsLink(const std::string& path) {
     return lstat(NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-bool IsSpecialFile(const std::string& path) {
-    struct stat info;
-    return lstat(NativePath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
-           !S_ISLNK(info.st_mode);
-}
-
 namespace {
 
 // `resolved` is `root` or lies below it; both canonical.

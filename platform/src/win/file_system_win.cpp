@@ -130,8 +130,6 @@ bool IsLink(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-bool IsSpecialFile(const std::string& /*path*/) { return false; }
-
 namespace {
 
 // The final path of an existing file or folder, every link and junction followed, upper-cased

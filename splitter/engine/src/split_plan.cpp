@@ -9,7 +9,7 @@
 
 #include "line_head.h"
 #include "platform/file_system.h"
-#include "platform/name_look.h"
+#include "platform/entry_kind.h"
 #include "platform/path.h"
 #include "platform/text_digest.h"
 #include "platform/text_file.h"
@@ -313,13 +313,15 @@ OutputHazard CheckOutputName(const std::string& path) {
     // link, a folder and a file's other names.
     const platform::NameLook look = platform::LookAtName(path);
     switch (look.kind) {
-    case platform::NameLook::Kind::Link: return {OutputHazard::Kind::Link};
-    case platform::NameLook::Kind::Folder: return {OutputHazard::Kind::Folder};
-    case platform::NameLook::Kind::File:
+    case platform::EntryKind::Link: return {OutputHazard::Kind::Link};
+    case platform::EntryKind::Folder: return {OutputHazard::Kind::Folder};
+    case platform::EntryKind::File:
         if (look.links > 1) return {OutputHazard::Kind::SharedFile, look.links};
         break;
-    case platform::NameLook::Kind::Missing:
-    case platform::NameLook::Kind::Other: break;
+    case platform::EntryKind::Missing:
+    case platform::EntryKind::Fifo:
+    case platform::EntryKind::Device:
+    case platform::EntryKind::Socket: break;
     }
     return {};
 }

@@ -1,4 +1,5 @@
-#include "platform/name_look.h"
+// What a name is, by one look at the name itself, on every system.
+#include "platform/entry_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 using platform_test::TestFolder;
 using platform_test::WriteBytes;
-using Kind = platform::NameLook::Kind;
+using Kind = platform::EntryKind;
 
 struct Expected {
     const char* name;
@@ -25,6 +26,7 @@ void ExpectLooks(const TestFolder& folder, std::initializer_list<Expected> cases
     for (const Expected& c : cases) {
         const platform::NameLook look = platform::LookAtName(folder.Path(c.name));
         EXPECT_EQ(look.kind, c.kind) << c.name;
+        EXPECT_EQ(platform::EntryKindOf(folder.Path(c.name)), c.kind) << c.name;
         if (c.kind == Kind::File) {
             EXPECT_EQ(look.links, c.links) << c.name;
         }
@@ -32,7 +34,7 @@ void ExpectLooks(const TestFolder& folder, std::initializer_list<Expected> cases
 }
 
 // A file counts every name it has, whichever of them is looked at.
-TEST(NameLook, TellsNothingFilesAndFoldersApart) {
+TEST(LookAtName, TellsNothingFilesAndFoldersApart) {
     TestFolder folder;
     WriteBytes(folder.Path("alone.txt"), "a");
     WriteBytes(folder.Path("shared.txt"), "b");
@@ -52,7 +54,7 @@ TEST(NameLook, TellsNothingFilesAndFoldersApart) {
 }
 
 // A link is told as a link whatever it points at, and never followed to a file with more names.
-TEST(NameLook, ALinkIsTheNameItself) {
+TEST(LookAtName, ALinkIsTheNameItself) {
     TestFolder folder;
     WriteBytes(folder.Path("file"), "x");
     ASSERT_TRUE(platform::CreateFolder(folder.Path("sub")));
