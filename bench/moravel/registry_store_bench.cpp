@@ -14,11 +14,11 @@
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: moravel_registry_store_bench COMMAND_FILE TARGET_FOLDER\n");
-        return moravel::kExitBadUsage;
+        return platform::kExitBadUsage;
     }
     moravel::UseMoravelRegistryStore();
     moravel::CommandFile file;
-    if (!moravel::ReadCommandFile(argv[1], file, moravel::kRegistryReader)) return moravel::kExitFailed;
+    if (!moravel::ReadCommandFile(argv[1], file, moravel::kRegistryReader)) return platform::kExitFailed;
     int failures = 0;
     platform::RegistryBatch batch;
     for (const moravel::RegistryEntryLines& entry : file.registryEntries) {
@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
         }
     }
     if (!batch.Commit()) ++failures;
-    return failures == 0 ? moravel::kExitDone : moravel::kExitFailed;
+    return failures == 0 ? platform::kExitDone : platform::kExitFailed;
 }

@@ -27,19 +27,19 @@ int main(int argc, char** argv) {
     const std::string mode = argc == 4 ? argv[3] : "";
     if (mode != "save" && mode != "nosave") {
         std::fprintf(stderr, "usage: moravel_upgrade_bench PACKAGE_FOLDER TARGET_FOLDER save|nosave\n");
-        return moravel::kExitBadUsage;
+        return platform::kExitBadUsage;
     }
     PrintingInteraction interaction;
     moravel::CommandFile file;
     std::vector<moravel::PlanAction> emptied;
     const moravel::PackageOpening opening = moravel::OpenPackage(argv[1], true, file, emptied, interaction);
     if (opening != moravel::PackageOpening::Ready && opening != moravel::PackageOpening::ReadyWith32BitNotice) {
-        return moravel::kExitRefused;
+        return platform::kExitRefused;
     }
-    int exitCode = moravel::kExitFailed;
+    int exitCode = platform::kExitFailed;
     if (!moravel::StartUpgrade(argv[1], file, argv[2], emptied, interaction, exitCode, nullptr,
                                mode == "save")) {
-        return moravel::kExitRefused;
+        return platform::kExitRefused;
     }
     return exitCode;
 }

@@ -6,6 +6,6 @@
 
 // Takes the lock and holds it until the program ends; the system drops it however the program
 // ends. `waitSeconds`: how long to wait while another Moravel holds it (0: not at all). False
-// when it stayed held: the caller says kTextAnotherRun and ends with kExitBusy, having changed
+// when it stayed held: the caller says kTextAnotherRun and ends with platform::kExitBusy, having changed
 // nothing. When no lock can be made at all (no state folder), the start goes on without one.
 bool TakeRunLock(int waitSeconds = 0);

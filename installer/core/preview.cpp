@@ -22,30 +22,30 @@ PreviewResult Refusal(int exitCode, const std::string& why) { return {exitCode, 
 PreviewResult Preview(const PreviewRequest& request) {
     CommandFile file;
     if (!ReadCommandFile(CommandFilePath(request.packageFolder), file)) {
-        return Refusal(kExitRefused, kTextNoCommandFile);
+        return Refusal(platform::kExitRefused, kTextNoCommandFile);
     }
     if (!request.operatingSystemIs64Bit && file.x64Package) {
-        return Refusal(kExitRefused, kTextOperatingSystemIs32Bit);
+        return Refusal(platform::kExitRefused, kTextOperatingSystemIs32Bit);
     }
     std::string target;
     if (request.targetFolder && !request.targetFolder->empty()) {
         target = *request.targetFolder;
     } else if (file.installKeyPath.empty() || !ReadRememberedFolder(file.installKeyPath, target)) {
-        return Refusal(kExitBadUsage, file.installKeyPath.empty()
+        return Refusal(platform::kExitBadUsage, file.installKeyPath.empty()
                                           ? "no target folder: give /dir=FOLDER"
                                           : "no target folder: none is remembered yet; give /dir=FOLDER");
     }
     // Start would refuse this folder: so does the preview.
     if (!file.checkFile.empty() && !platform::PathExists(platform::WithTrailingSeparator(target) + file.checkFile)) {
-        return Refusal(kExitRefused, kTextNoPreviousVersion);
+        return Refusal(platform::kExitRefused, kTextNoPreviousVersion);
     }
     if (const std::optional<std::string> damage = DamagedPackageRefusal(request.packageFolder, file)) {
-        return Refusal(kExitRefused, *damage);
+        return Refusal(platform::kExitRefused, *damage);
     }
     // The next start first puts back a killed run: the preview says so before the plan.
     const std::optional<std::string> waiting = PendingRecoveryTarget();
     const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";
-    return {kExitDone, recover + FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
+    return {platform::kExitDone, recover + FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
 }
 
 }  // namespace moravel

@@ -13,7 +13,7 @@ struct PreviewRequest {
 };
 
 struct PreviewResult {
-    int exitCode = 0;  // kExitDone with the plan; kExitBadUsage without a target; kExitRefused
+    int exitCode = 0;  // platform::kExitDone with the plan; platform::kExitBadUsage without a target; platform::kExitRefused
     std::string text;  // the plan, or one line saying why there is none (UTF-8)
 };
 

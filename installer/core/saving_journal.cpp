@@ -45,9 +45,9 @@ void JournalUndo(const std::string& packageFolder, const UndoResult& result) {
     }
     Lines(journal, result.text);
     for (const std::string& name : result.restoredNames) journal.Line("put back " + platform::AnsiToUtf8(name));
-    const std::string_view outcome = result.exitCode == kExitDone      ? "undone"
-                                     : result.exitCode == kExitRefused ? "refused"
-                                     : result.exitCode == kExitFailed  ? "failed"
+    const std::string_view outcome = result.exitCode == platform::kExitDone      ? "undone"
+                                     : result.exitCode == platform::kExitRefused ? "refused"
+                                     : result.exitCode == platform::kExitFailed  ? "failed"
                                                                        : "nothing to undo";
     journal.End(outcome, result.exitCode);
 }

@@ -53,7 +53,7 @@ UndoResult Undo(const UndoRequest& request) {
         CommandFile file;
         if (!ReadCommandFile(CommandFilePath(request.packageFolder), file, kMainReader) || file.installKeyPath.empty() ||
             !ReadRememberedFolder(file.installKeyPath, target)) {
-            result.exitCode = kExitBadUsage;
+            result.exitCode = platform::kExitBadUsage;
             result.text = "no target folder: give /dir=FOLDER\n";
             return result;
         }
@@ -66,7 +66,7 @@ UndoResult Undo(const UndoRequest& request) {
     } else {
         result.recovered = RecoverInterruptedRun(result.restoredNames, &result.recoveryProblem);
         if (!result.recoveryProblem.empty()) {
-            result.exitCode = kExitFailed;
+            result.exitCode = platform::kExitFailed;
             result.text = "undo refused: " + result.recoveryProblem + "\n";
             return result;
         }
@@ -76,16 +76,16 @@ UndoResult Undo(const UndoRequest& request) {
     std::string refusal;
     if (!ReadGeneration(target, generation, &refusal)) {
         if (refusal.empty()) {
-            result.exitCode = kExitBadUsage;
+            result.exitCode = platform::kExitBadUsage;
             result.text += "nothing to undo in " + Shown(target) + "\n";
         } else {
-            result.exitCode = kExitRefused;
+            result.exitCode = platform::kExitRefused;
             result.text += "undo refused: " + Shown(target) + ": " + refusal + "; nothing was changed\n";
         }
         return result;
     }
     if (!generation.done || generation.ChangesNothing()) {
-        result.exitCode = kExitBadUsage;
+        result.exitCode = platform::kExitBadUsage;
         result.text += "nothing to undo in " + Shown(target) + "\n";
         return result;
     }
@@ -95,7 +95,7 @@ UndoResult Undo(const UndoRequest& request) {
         return result;
     }
     if (!obstacles.empty()) {
-        result.exitCode = kExitFailed;
+        result.exitCode = platform::kExitFailed;
         result.text = "undo refused: " + Shown(target) + " changed since the upgrade; nothing was changed\n" +
                       BlockedLines(obstacles);
         return result;
@@ -104,7 +104,7 @@ UndoResult Undo(const UndoRequest& request) {
     if (RestoreGeneration(generation, result.restoredNames, &notes)) {
         result.text = "undone: " + Shown(target) + "\n";
     } else {
-        result.exitCode = kExitFailed;
+        result.exitCode = platform::kExitFailed;
         result.text = "undo failed: " + Shown(target) + "; the saved files stay in " +
                       Shown(SavedGenerationFolder(target)) + "\n";
     }

@@ -15,8 +15,8 @@ struct UndoRequest {
 };
 
 struct UndoResult {
-    // kExitDone; kExitBadUsage without a target or with nothing to undo; kExitRefused for a saved
-    // state this program did not write; kExitFailed when the target changed since the upgrade
+    // platform::kExitDone; platform::kExitBadUsage without a target or with nothing to undo; platform::kExitRefused for a saved
+    // state this program did not write; platform::kExitFailed when the target changed since the upgrade
     // (nothing done) or something could not be put back.
     int exitCode = 0;
     std::string text;    // the undo lines, or the lines saying what happened (UTF-8)

@@ -127,7 +127,7 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
     // A run that could not leave its note would be beyond putting back after a kill.
     if (const std::string problem = saving ? StateFolderProblem() : std::string(); !problem.empty()) {
         interaction.ShowMessage(std::string(kTextStateFolderUnusable) + "\n" + problem, MessageKind::Error);
-        exitCode = kExitRefused;
+        exitCode = platform::kExitRefused;
         if (journal != nullptr) journal->End("refused", exitCode);
         return true;
     }
@@ -135,10 +135,10 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
     if (record.started) {
         ShowEndMessage(record, journal != nullptr ? journal->ShownPath() : std::string(), file.endMessageOff,
                        interaction);
-        exitCode = RunFailed(record) ? kExitFailed : kExitDone;
+        exitCode = RunFailed(record) ? platform::kExitFailed : platform::kExitDone;
     } else {
         interaction.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
-        exitCode = kExitFailed;
+        exitCode = platform::kExitFailed;
     }
     if (journal != nullptr) journal->End(OutcomeText(record), exitCode);
     return true;

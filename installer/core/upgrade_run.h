@@ -13,13 +13,6 @@ namespace moravel {
 
 class Journal;
 
-using platform::kExitDone;
-using platform::kExitCancelled;
-using platform::kExitBadUsage;
-using platform::kExitRefused;
-using platform::kExitFailed;
-using platform::kExitBusy;
-
 enum class PackageOpening {
     Ready,                  // the dialog may be shown
     ReadyWith32BitNotice,   // the same, with the processor-width notice in the dialog

@@ -95,7 +95,7 @@ TEST_F(RunJournalTest, ALaterStepThatFailsGivesTheSystemsReason) {
     const std::string layoutFailed = ": failed: TOOLBARS" + sep + "BarInfo.txt: " + AccessDenied() + "\n";
     EXPECT_NE(journal.find("\ntoolbar add "), std::string::npos) << journal;
     EXPECT_NE(journal.find(layoutFailed), std::string::npos) << journal;
-    EXPECT_EQ(exitCode, kExitFailed);
+    EXPECT_EQ(exitCode, platform::kExitFailed);
     // Their messages name the file with the journal's reason, and the journal.
     EXPECT_EQ(interaction.errors,
               (std::vector<std::string>{
@@ -135,7 +135,7 @@ TEST_F(RunJournalTest, ABlockedNameFailsTheRunBeforeAnyChange) {
         EXPECT_EQ(interaction.errors, std::vector<std::string>{"エラー： ファイルのコピーに失敗しました\n" + c.message + Details()})
             << c.what;
         EXPECT_FALSE(scratch.Exists("target.moravel-saved")) << c.what << ": a generation for a run that changed nothing";
-        EXPECT_EQ(exitCode, kExitFailed) << c.what;
+        EXPECT_EQ(exitCode, platform::kExitFailed) << c.what;
     }
     EXPECT_EQ(scratch.Read("target/app.exe/user.ini"), "the user's");
 }
@@ -149,7 +149,7 @@ TEST_F(RunJournalTest, WithoutAJournalTheMessagesNameNone) {
     Run({":WIN32", ":DEL_START", "old.dll", ":DEL_END"});
     EXPECT_EQ(interaction.errors,
               std::vector<std::string>{"エラー： 削除できないファイルがありました\nold.dll: " + AccessDenied()});
-    EXPECT_EQ(exitCode, kExitFailed);
+    EXPECT_EQ(exitCode, platform::kExitFailed);
 }
 
 // The command file changes between the opening and Start: the journal lists what the run does
@@ -163,7 +163,7 @@ TEST_F(RunJournalTest, TheJournalListsThePlanTheRunCarriesOut) {
     EXPECT_EQ(scratch.Read("target/TOOLBARS/BarInfo.txt"), "Curve = 48, 15, Curve.bmp\r\n");
     EXPECT_TRUE(HasLine(journal, "delete old.dll: done")) << journal;
     EXPECT_FALSE(scratch.Exists("target/old.dll"));
-    EXPECT_EQ(exitCode, kExitDone);
+    EXPECT_EQ(exitCode, platform::kExitDone);
 }
 
 #ifndef _WIN32
@@ -182,7 +182,7 @@ TEST_F(RunJournalTest, RegistryValuesThatCannotBeWrittenGiveTheSystemsReason) {
     EXPECT_TRUE(HasLine(journal, "remember HKEY_CURRENT_USER\\Software\\RunJournal DIR = " + folder +
                                      ": failed: Not a directory"))
         << journal;
-    EXPECT_EQ(exitCode, kExitFailed);
+    EXPECT_EQ(exitCode, platform::kExitFailed);
 }
 #endif
 

@@ -134,7 +134,7 @@ TEST(RunProgress, AWholeRunReportsEachStepWhileBusy) {
     Recorder window;
     int exitCode = -1;
     ASSERT_TRUE(StartUpgrade(scratch.At("pkg"), file, scratch.At("target"), {}, window, exitCode));
-    EXPECT_EQ(exitCode, kExitDone);
+    EXPECT_EQ(exitCode, platform::kExitDone);
 
     ASSERT_FALSE(window.calls.empty());
     EXPECT_EQ(window.calls.front(), "busy");

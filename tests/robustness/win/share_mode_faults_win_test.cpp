@@ -198,7 +198,7 @@ TEST(ShareModeFaultsWin, UpgradeOverAFileHeldByAnotherProgram) {
         ASSERT_TRUE(holder.Holding());
         EXPECT_TRUE(moravel::StartUpgrade(package.string(), file, target.string(), {}, interaction, exitCode));
     }
-    EXPECT_EQ(exitCode, moravel::kExitFailed);
+    EXPECT_EQ(exitCode, platform::kExitFailed);
     const std::vector<std::string> expected{moravel::kTextCopyFailed, moravel::kTextRolledBack};
     EXPECT_EQ(interaction.messages, expected);
     EXPECT_EQ(ReadBytes(target / "app.exe"), "old app");
