@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "command_file.h"
+#include "moravel/command_file.h"
 #include "platform/registry.h"
-#include "registry_entries.h"
-#include "upgrade_run.h"
+#include "moravel/registry_entries.h"
+#include "moravel/upgrade_run.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "command_file.h"
-#include "upgrade_interaction.h"
-#include "upgrade_run.h"
+#include "moravel/command_file.h"
+#include "moravel/upgrade_interaction.h"
+#include "moravel/upgrade_run.h"
 
 namespace {
 

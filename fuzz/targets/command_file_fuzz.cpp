@@ -22,11 +22,11 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "command_file.h"
+#include "moravel/command_file.h"
 #include "deletion_list.h"
 #include "executor.h"
 #include "fuzz_support.h"
-#include "registry_entries.h"
+#include "moravel/registry_entries.h"
 
 using namespace moravel;
 

@@ -1,7 +1,7 @@
 #include "check_command.h"
 
-#include "module_folder.h"
-#include "package_check.h"
+#include "moravel/module_folder.h"
+#include "moravel/package_check.h"
 #include "platform/console.h"
 #include "platform/exit_code.h"
 #include "ui/app.h"

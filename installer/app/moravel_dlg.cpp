@@ -1,16 +1,16 @@
 #include "moravel_dlg.h"
 
-#include "journal_results.h"
-#include "module_folder.h"
-#include "moravel_texts.h"
+#include "moravel/journal_results.h"
+#include "moravel/module_folder.h"
+#include "moravel/moravel_texts.h"
 #include "platform/encoding.h"
 #include "platform/exit_code.h"
 #include "platform/file_system.h"
-#include "registry_entries.h"
+#include "moravel/registry_entries.h"
 #include "resource.h"
 #include "ui/app.h"
 #include "ui/common_dialogs.h"
-#include "upgrade_run.h"
+#include "moravel/upgrade_run.h"
 
 CMoravelDlg::CMoravelDlg() : ui::CDialog(IDD_MORAVEL_DIALOG) {}
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "command_file.h"
-#include "journal.h"
+#include "moravel/command_file.h"
+#include "moravel/journal.h"
 #include "platform/exit_code.h"
-#include "upgrade_plan.h"
+#include "moravel/upgrade_plan.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
-#include "upgrade_interaction.h"
+#include "moravel/upgrade_interaction.h"
 
 class CMoravelDlg : public ui::CDialog, public moravel::UpgradeInteraction {
 public:

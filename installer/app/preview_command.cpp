@@ -3,13 +3,13 @@
 #include <fstream>
 #include <optional>
 
-#include "module_folder.h"
+#include "moravel/module_folder.h"
 #include "platform/console.h"
 #include "platform/exit_code.h"
 #include "platform/file_system.h"
-#include "preview.h"
-#include "undo.h"
-#include "upgrade_run.h"
+#include "moravel/preview.h"
+#include "moravel/undo.h"
+#include "moravel/upgrade_run.h"
 
 namespace {
 

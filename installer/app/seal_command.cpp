@@ -1,7 +1,7 @@
 #include "seal_command.h"
 
-#include "module_folder.h"
-#include "package_seal.h"
+#include "moravel/module_folder.h"
+#include "moravel/package_seal.h"
 #include "platform/console.h"
 
 namespace moravel {

@@ -5,20 +5,20 @@
 #include <ctime>
 #include <optional>
 
-#include "journal.h"
-#include "journal_place.h"
-#include "journal_results.h"
-#include "module_folder.h"
-#include "moravel_texts.h"
+#include "moravel/journal.h"
+#include "moravel/journal_place.h"
+#include "moravel/journal_results.h"
+#include "moravel/module_folder.h"
+#include "moravel/moravel_texts.h"
 #include "platform/command_line_modes.h"
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/exit_code.h"
 #include "platform/file_system.h"
 #include "platform/folder_tree.h"
-#include "registry_entries.h"
+#include "moravel/registry_entries.h"
 #include "run_lock.h"
-#include "upgrade_run.h"
+#include "moravel/upgrade_run.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "module_folder.h"
-#include "moravel_texts.h"
+#include "moravel/module_folder.h"
+#include "moravel/moravel_texts.h"
 #include "platform/console.h"
 #include "platform/exit_code.h"
 #include "run_lock.h"
-#include "saving_journal.h"
-#include "undo.h"
-#include "upgrade_run.h"
+#include "moravel/saving_journal.h"
+#include "moravel/undo.h"
+#include "moravel/upgrade_run.h"
 
 int RunUndoCommand(const platform::CommandLineChoice& command) {
     if (!TakeRunLock()) {

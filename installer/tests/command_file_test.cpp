@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "command_file.h"
+#include "moravel/command_file.h"
 #include "executor.h"
 #include "package_fixture.h"
 #include "platform/file_system.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "command_file.h"
+#include "moravel/command_file.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "symbolic_link.h"
-#include "upgrade_plan.h"
+#include "moravel/upgrade_plan.h"
 
 using namespace moravel;
 

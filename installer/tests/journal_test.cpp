@@ -1,8 +1,8 @@
-#include "journal.h"
+#include "moravel/journal.h"
 
 #include <gtest/gtest.h>
 
-#include "journal_place.h"
+#include "moravel/journal_place.h"
 #include "package_fixture.h"
 #include "platform/file_system.h"
 #include "platform/folder_tree.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "module_folder.h"
+#include "moravel/module_folder.h"
 #include "platform/file_system.h"
 #include "platform/mbstring.h"
 #include "platform/path.h"

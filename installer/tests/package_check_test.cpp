@@ -1,5 +1,5 @@
 // The package check: one command file per trap of the format, the package's folders, the report.
-#include "package_check.h"
+#include "moravel/package_check.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "package_fixture.h"
-#include "package_seal.h"
+#include "moravel/package_seal.h"
 #include "symbolic_link.h"
 #include "platform/encoding.h"
 #include "platform/path.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "registry_entries.h"
+#include "moravel/registry_entries.h"
 
 namespace fs = std::filesystem;
 

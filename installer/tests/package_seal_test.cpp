@@ -1,6 +1,6 @@
 // Sealed packages: what the seal covers, each kind of damage found, a seal file that is hostile
 // input, and what sealing refuses.
-#include "package_seal.h"
+#include "moravel/package_seal.h"
 
 #include <gtest/gtest.h>
 

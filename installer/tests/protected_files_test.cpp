@@ -16,7 +16,7 @@
 #include "platform/path.h"
 #include "protected_files.h"
 #include "symbolic_link.h"
-#include "upgrade_plan.h"
+#include "moravel/upgrade_plan.h"
 
 using namespace moravel;
 

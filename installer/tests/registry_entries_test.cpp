@@ -1,7 +1,7 @@
 // The ":REG_ENTRY" blocks and the remembered install folder, carried out by a run (its registry
 // and remember phases) against the registry of the platform (on Linux the file store in a folder
 // of the test's own).
-#include "registry_entries.h"
+#include "moravel/registry_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include <csignal>
 #endif
 
-#include "command_file.h"
+#include "moravel/command_file.h"
 #include "executor.h"
 #include "platform/file_system.h"
 #include "platform/path.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "command_file.h"
-#include "journal.h"
+#include "moravel/command_file.h"
+#include "moravel/journal.h"
 #include "package_fixture.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/system_error.h"
-#include "registry_entries.h"
-#include "upgrade_run.h"
+#include "moravel/registry_entries.h"
+#include "moravel/upgrade_run.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "command_file.h"
+#include "moravel/command_file.h"
 #include "package_fixture.h"
 #include "run_progress.h"
 #include "symbolic_link.h"
-#include "upgrade_run.h"
+#include "moravel/upgrade_run.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "package_fixture.h"
 #include "platform/registry.h"
-#include "registry_entries.h"
+#include "moravel/registry_entries.h"
 
 namespace {
 

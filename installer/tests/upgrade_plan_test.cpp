@@ -1,13 +1,13 @@
 // The plan of a run: what the copy brings counts for the later steps, the empty-folder block
 // keeps its files out of the copy, and links are announced as skipped, never planned for.
-#include "upgrade_plan.h"
+#include "moravel/upgrade_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "command_file.h"
+#include "moravel/command_file.h"
 #include "package_fixture.h"
 #include "platform/path.h"
 #include "symbolic_link.h"

@@ -7,7 +7,7 @@
 #include "platform/registry.h"
 #include "platform/text_file.h"
 #include "robustness_support.h"
-#include "registry_entries.h"
+#include "moravel/registry_entries.h"
 #include "toolbar_layout.h"
 
 using moravel::UpdateToolbarLayout;

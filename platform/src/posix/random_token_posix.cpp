@@ -1,4 +1,5 @@
 #include "platform/random_token.h"
+#include "hex_text.h"
 
 #include <sys/random.h>
 
@@ -18,13 +19,7 @@ std::string RandomToken(std::size_t bytes) {
         }
         filled += static_cast<std::size_t>(got);
     }
-    static const char digits[] = "0123456789abcdef";
-    std::string token;
-    for (const unsigned char byte : buffer) {
-        token += digits[byte >> 4];
-        token += digits[byte & 15];
-    }
-    return token;
+    return detail::HexText(buffer.data(), buffer.size());
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <io.h>
 #include <windows.h>
+
+#include "final_path.h"
 #undef ReplaceFile  // windows.h maps it to ReplaceFileA, which would rename ours
 
 namespace platform {
@@ -137,15 +139,9 @@ namespace {
 std::string Resolved(std::string path) {
     // A folder given with its trailing backslash opens without it (a drive's root keeps it).
     while (path.size() > 3 && EndsWithSeparator(path)) path.pop_back();
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::string();
-    char buffer[1024];
-    const DWORD length = GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
-    CloseHandle(handle);
-    if (length == 0 || length >= sizeof buffer) return std::string();
-    std::string resolved(buffer, length);
-    CharUpperBuffA(resolved.data(), length);
+    std::string resolved = win::FinalPathName(path);
+    if (resolved.empty()) return std::string();
+    CharUpperBuffA(resolved.data(), static_cast<DWORD>(resolved.size()));
     while (resolved.size() > 1 && resolved.back() == '\\') resolved.pop_back();
     return resolved;
 }

@@ -1,4 +1,5 @@
 #include "platform/random_token.h"
+#include "hex_text.h"
 
 #include <windows.h>
 
@@ -12,13 +13,7 @@ namespace platform {
 std::string RandomToken(std::size_t bytes) {
     std::vector<unsigned char> buffer(bytes);
     if (bytes != 0 && !SystemFunction036(buffer.data(), static_cast<ULONG>(bytes))) return {};
-    static const char digits[] = "0123456789abcdef";
-    std::string token;
-    for (const unsigned char byte : buffer) {
-        token += digits[byte >> 4];
-        token += digits[byte & 15];
-    }
-    return token;
+    return detail::HexText(buffer.data(), buffer.size());
 }
 
 }  // namespace platform

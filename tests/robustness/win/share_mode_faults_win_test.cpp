@@ -14,10 +14,10 @@
 
 #include "platform/file_system.h"
 #include "tesslin/engine.h"
-#include "moravel_texts.h"
+#include "moravel/moravel_texts.h"
 #include "test_support.h"
 #include "toolbar_layout.h"
-#include "upgrade_run.h"
+#include "moravel/upgrade_run.h"
 
 using moravel::UpdateToolbarLayout;
 

@@ -1,0 +1,51 @@
+#include "moravel/preview.h"
+
+#include "moravel/command_file.h"
+#include "moravel/moravel_texts.h"
+#include "moravel/package_seal.h"
+#include "platform/encoding.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "moravel/registry_entries.h"
+#include "saved_generation.h"
+#include "moravel/upgrade_plan.h"
+#include "moravel/upgrade_run.h"
+
+namespace moravel {
+
+namespace {
+
+PreviewResult Refusal(int exitCode, const std::string& why) { return {exitCode, why + "\n"}; }
+
+}  // namespace
+
+PreviewResult Preview(const PreviewRequest& request) {
+    CommandFile file;
+    if (!ReadCommandFile(CommandFilePath(request.packageFolder), file)) {
+        return Refusal(platform::kExitRefused, kTextNoCommandFile);
+    }
+    if (!request.operatingSystemIs64Bit && file.x64Package) {
+        return Refusal(platform::kExitRefused, kTextOperatingSystemIs32Bit);
+    }
+    std::string target;
+    if (request.targetFolder && !request.targetFolder->empty()) {
+        target = *request.targetFolder;
+    } else if (file.installKeyPath.empty() || !ReadRememberedFolder(file.installKeyPath, target)) {
+        return Refusal(platform::kExitBadUsage, file.installKeyPath.empty()
+                                          ? "no target folder: give /dir=FOLDER"
+                                          : "no target folder: none is remembered yet; give /dir=FOLDER");
+    }
+    // Start would refuse this folder: so does the preview.
+    if (!file.checkFile.empty() && !platform::PathExists(platform::WithTrailingSeparator(target) + file.checkFile)) {
+        return Refusal(platform::kExitRefused, kTextNoPreviousVersion);
+    }
+    if (const std::optional<std::string> damage = DamagedPackageRefusal(request.packageFolder, file)) {
+        return Refusal(platform::kExitRefused, *damage);
+    }
+    // The next start first puts back a killed run: the preview says so before the plan.
+    const std::optional<std::string> waiting = PendingRecoveryTarget();
+    const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";
+    return {platform::kExitDone, recover + FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
+}
+
+}  // namespace moravel
