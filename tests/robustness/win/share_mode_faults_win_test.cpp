@@ -30,7 +30,14 @@ const bool kHolderRole = [] {
     char path[MAX_PATH];
     const DWORD length = GetEnvironmentVariableA(kHoldVariable, path, sizeof path);
     if (length == 0 || length >= sizeof path) return false;
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // The parent's probe may have the file open at this very moment: a share-mode 0 open then
+    // fails with a sharing violation, and is tried again.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 600 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION) break;
+        if (file == INVALID_HANDLE_VALUE) Sleep(10);
+    }
     if (file == INVALID_HANDLE_VALUE) ExitProcess(3);
     Sleep(INFINITE);
     return true;
@@ -70,7 +77,8 @@ public:
         if (!started) return;
         CloseHandle(process_.hThread);
         // Held once a sharing open of ours is refused.
-        for (int i = 0; i < 600 && !holding_; ++i) {
+        // (A holder that has ended holds nothing: no use waiting for it.)
+        for (int i = 0; i < 600 && !holding_ && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; ++i) {
             HANDLE probe = CreateFileA(path.string().c_str(), GENERIC_READ,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                        nullptr);
