@@ -88,7 +88,8 @@ case_verify_after_upgrade() {
     put target/app.exe "patched app"
     put target/old.dll "old again"
     rm "$target/conf/user.ini"
-    grep -v '^ZoomPan ' "$target/TOOLBARS/BarInfo.txt" >"$work/layout" && mv "$work/layout" "$target/TOOLBARS/BarInfo.txt"
+    grep -v '^ZoomPan ' "$target/TOOLBARS/BarInfo.txt" >"$work/layout"
+    mv "$work/layout" "$target/TOOLBARS/BarInfo.txt"
     set_registry_text "$key\\Settings" Path "elsewhere"
     verify_changes_nothing 4 /verify
     expect_transcript "differs app.exe: bytes" "missing conf${s}user.ini" "toolbar missing ZoomPan" \
