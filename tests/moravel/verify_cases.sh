@@ -134,3 +134,17 @@ case_verify_refusals() {
     verify_changes_nothing 2 /verify stray "/dir=$(native "$target")"
     [ "$(head -1 "$work/out.txt")" = "unexpected word: stray" ] || fail "a stray word is no usage error"
 }
+
+# A run killed as it remembers the folder, its last step (the registry values written before): the
+# folder holds what the package leaves, but the next start puts the run back.
+case_verify_run_cut_short() {
+    need_kill_library
+    verify_package
+    killed_start "before:rename:2:HKEY_CURRENT_USER.reg" 137
+    verify_changes_nothing 4 /verify "/dir=$(native "$target")"
+    [ "$(sed 's#[/\\]: #: #' "$work/out.txt")" = "recover $(native "$target"): the next start puts back a run cut short" ] ||
+        fail "the run cut short is not the one difference"
+    mkdir -p "$work/other"
+    verify_changes_nothing 4 /verify "/dir=$(native "$work/other")"
+    expect_no_line "recover $(native "$target"): the next start puts back a run cut short"
+}

@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "registry_value_text.h"
+#include "saved_generation.h"
 #include "toolbar_layout.h"
 
 namespace moravel {
@@ -156,8 +157,15 @@ PreviewResult VerifyInstalledFolder(const PreviewRequest& request) {
     CommandFile file;
     std::string target;
     if (std::optional<PreviewResult> refusal = ReadPlanInputs(request, file, target)) return *refusal;
-    const std::vector<std::string> differences =
-        InstalledDifferences(MakeUpgradePlan(file, request.packageFolder, target), file);
+    const UpgradePlan plan = MakeUpgradePlan(file, request.packageFolder, target);
+    std::vector<std::string> differences = InstalledDifferences(plan, file);
+    // A run cut short here is put back by the next start, whatever the folder holds now.
+    const std::optional<std::string> waiting = PendingRecoveryTarget();
+    const auto folderKey = [](const std::string& folder) { return NameKey(platform::WithTrailingSeparator(folder)); };
+    if (waiting && folderKey(*waiting) == folderKey(target)) {
+        differences.insert(differences.begin(),
+                           "recover " + Shown(*waiting) + ": the next start puts back a run cut short");
+    }
     PreviewResult result{differences.empty() ? platform::kExitDone : platform::kExitFailed, {}};
     for (const std::string& line : differences) result.text += line + "\n";
     return result;
