@@ -135,16 +135,27 @@ case_verify_refusals() {
     [ "$(head -1 "$work/out.txt")" = "unexpected word: stray" ] || fail "a stray word is no usage error"
 }
 
-# A run killed as it remembers the folder, its last step (the registry values written before): the
-# folder holds what the package leaves, but the next start puts the run back.
+# A run killed before it was marked done: whatever the folder holds, the next start puts the run
+# back, and /verify says so first. On Linux the kill comes as the run remembers the folder, its last
+# step (the rest as the package leaves it: that line is then the only one); under Wine the stand-in
+# copy program ends Moravel once the copy is done.
 case_verify_run_cut_short() {
-    need_kill_library
     verify_package
-    killed_start "before:rename:2:HKEY_CURRENT_USER.reg" 137
+    local recover="recover $(native "$target"): the next start puts back a run cut short"
+    if [ "$wine_mode" = 1 ]; then
+        XCOPY_END_CALLER=1 pick_target_and_start 137
+    else
+        need_kill_library
+        killed_start "before:rename:2:HKEY_CURRENT_USER.reg" 137
+    fi
     verify_changes_nothing 4 /verify "/dir=$(native "$target")"
-    [ "$(sed 's#[/\\]: #: #' "$work/out.txt")" = "recover $(native "$target"): the next start puts back a run cut short" ] ||
-        fail "the run cut short is not the one difference"
+    sed -i 's#[/\\]: the next start#: the next start#' "$work/out.txt"
+    if [ "$wine_mode" = 1 ]; then
+        [ "$(head -1 "$work/out.txt")" = "$recover" ] || fail "the run cut short is not the first difference"
+    else
+        expect_transcript "$recover"
+    fi
     mkdir -p "$work/other"
     verify_changes_nothing 4 /verify "/dir=$(native "$work/other")"
-    expect_no_line "recover $(native "$target"): the next start puts back a run cut short"
+    expect_no_line "$recover"
 }
