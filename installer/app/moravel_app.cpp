@@ -13,6 +13,7 @@
 #include "ui/common_dialogs.h"
 #include "ui/command_line_answer.h"
 #include "undo_command.h"
+#include "verify_command.h"
 
 CMoravelApp theApp;
 
@@ -44,6 +45,10 @@ bool CMoravelApp::InitInstance() {
     }
     if (command.mode == "undo") {
         exitCode = RunUndoCommand(command);
+        return false;
+    }
+    if (command.mode == "verify") {
+        exitCode = RunVerifyCommand(command);
         return false;
     }
     // Before the dialog opens the package: its recovery and empty-folder block act only under the lock.

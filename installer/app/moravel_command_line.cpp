@@ -20,6 +20,7 @@ const std::vector<platform::ModeSpec>& MoravelModes() {
          "",
          false},
         {"undo", {{"dir", SwitchValue::Text, "FOLDER"}}, "", false},
+        {"verify", {{"dir", SwitchValue::Text, "FOLDER"}}, "", false},
     };
     return modes;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Moravel's command line, read once into one mode: the dialog (no mode switch, "/log=FILE"),
-// "/check", "/preview", "/seal", "/silent", "/undo", or help, the version and usage errors. moravel_app.cpp
+// "/check", "/preview", "/seal", "/silent", "/undo", "/verify", or help, the version and usage errors. moravel_app.cpp
 // runs the mode; the usage of every mode comes from this one table.
 #include <string>
 #include <vector>

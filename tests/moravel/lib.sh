@@ -261,7 +261,7 @@ tree_state() {
         untouched)
             format='%p %y %s %m %T@ %C@ %l\n' depth=(-mindepth 1)  # the case folder itself takes the harness's files
             harness=(-name out.txt -o -name out.raw -o -name err.txt -o -name script.txt -o -name 'snap.*'
-                     -o -name preview.txt -o -name before) ;;
+                     -o -name preview.txt -o -name before -o -name reg.raw) ;;
     esac
     (cd "$dir" && {
         find . "${depth[@]}" \( "${harness[@]}" \) -prune -o -printf "$format" |

@@ -47,6 +47,8 @@ all|@silent @dir PATH|2|@dir takes a value: use @dir=FOLDER
 all|@silent @wait=soon|2|@wait=soon needs a whole number: use @wait=SECONDS
 all|@silent stray|2|unexpected word: stray
 all|@log=x.log @preview|2|@log=x.log cannot be used with @preview
+all|@verify @out=x.txt|2|@out=x.txt cannot be used with @verify
+all|@verify @undo|2|@verify cannot be used with @undo
 EOT
 
     # The dialog still takes "/log=FILE", and opening it acts on the block the lines above left.

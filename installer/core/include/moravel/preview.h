@@ -19,4 +19,11 @@ struct PreviewResult {
 
 PreviewResult Preview(const PreviewRequest& request);
 
+struct CommandFile;
+
+// What every look at a plan reads first: the command file into `file` and the target folder into
+// `target`. The refusal Start would make (or bad usage without a target) instead, when there is
+// nothing to plan.
+std::optional<PreviewResult> ReadPlanInputs(const PreviewRequest& request, CommandFile& file, std::string& target);
+
 }  // namespace moravel

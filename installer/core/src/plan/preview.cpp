@@ -19,15 +19,13 @@ PreviewResult Refusal(int exitCode, const std::string& why) { return {exitCode, 
 
 }  // namespace
 
-PreviewResult Preview(const PreviewRequest& request) {
-    CommandFile file;
+std::optional<PreviewResult> ReadPlanInputs(const PreviewRequest& request, CommandFile& file, std::string& target) {
     if (!ReadCommandFile(CommandFilePath(request.packageFolder), file)) {
         return Refusal(platform::kExitRefused, kTextNoCommandFile);
     }
     if (!request.operatingSystemIs64Bit && file.x64Package) {
         return Refusal(platform::kExitRefused, kTextOperatingSystemIs32Bit);
     }
-    std::string target;
     if (request.targetFolder && !request.targetFolder->empty()) {
         target = *request.targetFolder;
     } else if (file.installKeyPath.empty() || !ReadRememberedFolder(file.installKeyPath, target)) {
@@ -42,6 +40,13 @@ PreviewResult Preview(const PreviewRequest& request) {
     if (const std::optional<std::string> damage = DamagedPackageRefusal(request.packageFolder, file)) {
         return Refusal(platform::kExitRefused, *damage);
     }
+    return std::nullopt;
+}
+
+PreviewResult Preview(const PreviewRequest& request) {
+    CommandFile file;
+    std::string target;
+    if (std::optional<PreviewResult> refusal = ReadPlanInputs(request, file, target)) return *refusal;
     // The next start first puts back a killed run: the preview says so before the plan.
     const std::optional<std::string> waiting = PendingRecoveryTarget();
     const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";

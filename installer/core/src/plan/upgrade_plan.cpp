@@ -13,6 +13,7 @@
 #include "platform/path.h"
 #include "platform/registry.h"
 #include "moravel/registry_entries.h"
+#include "plan_queries.h"
 #include "registry_value_text.h"
 #include "relative_path.h"
 #include "toolbar_layout.h"
@@ -23,27 +24,6 @@ namespace {
 
 constexpr char kRememberedRoot[] = "HKEY_CURRENT_USER";
 
-// Names compare as the file system compares them: without regard to case where '\' separates.
-std::string NameKey(const std::string& relative) {
-    std::string key = platform::NativePath(relative);
-    if (platform::PathSeparator() == '\\') {
-        platform::MakeUpper(key);
-    }
-    return key;
-}
-
-// A registry value as it is stored, type and bytes; none when the key or the value is missing.
-std::optional<platform::RegistryValue> StoredValue(platform::RootKey root, const std::string& keyPath,
-                                                   const std::string& name) {
-    platform::RegistryKey key;
-    platform::RegistryValue value;
-    if (!key.Open(root, keyPath) || !key.QueryTypedValue(name, value)) return std::nullopt;
-    return value;
-}
-
-// What the run stores for a text: a string value with its terminator.
-platform::RegistryValue WrittenString(const std::string& text) { return {1, text + '\0'}; }
-
 // Sorted entries of a folder, "." and ".." left out: the plan lists the same tree the same way.
 std::vector<platform::FindEntry> SortedEntries(const std::string& folder) {
     std::vector<platform::FindEntry> entries = platform::FolderEntries(folder);
@@ -53,6 +33,24 @@ std::vector<platform::FindEntry> SortedEntries(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string NameKey(const std::string& relative) {
+    std::string key = platform::NativePath(relative);
+    if (platform::PathSeparator() == '\\') {
+        platform::MakeUpper(key);
+    }
+    return key;
+}
+
+std::optional<platform::RegistryValue> StoredValue(platform::RootKey root, const std::string& keyPath,
+                                                   const std::string& name) {
+    platform::RegistryKey key;
+    platform::RegistryValue value;
+    if (!key.Open(root, keyPath) || !key.QueryTypedValue(name, value)) return std::nullopt;
+    return value;
+}
+
+platform::RegistryValue WrittenString(const std::string& text) { return {1, text + '\0'}; }
 
 Planner::Planner(const std::string& packageFolder, const std::string& targetFolder)
     : filesFolder_(packageFolder + platform::PathSeparator() + "files" + platform::PathSeparator()),
@@ -374,6 +372,8 @@ std::string Shown(const std::string& ansiPath) { return platform::AnsiToUtf8(pla
 
 std::string Text(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
 
+}  // namespace
+
 std::string RegistryName(const PlanAction& action) {
     std::string text = action.root;
     if (!action.key.empty()) {
@@ -381,8 +381,6 @@ std::string RegistryName(const PlanAction& action) {
     }
     return text + " " + (action.name.empty() ? std::string("@") : Text(action.name));
 }
-
-}  // namespace
 
 UpgradePlan MakeUpgradePlan(const CommandFile& file, const std::string& packageFolder, const std::string& targetFolder) {
     UpgradePlan plan;
