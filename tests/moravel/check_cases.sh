@@ -103,6 +103,8 @@ row_links() {
 # (separator included): files' longest (198 characters) leaves 60 and is not told; NoUpdateFiles'
 # longest of two (199 and 220) is, with their count.
 row_name_room() {
+    # Under Wine the case's package folder is too deep for such names: the file layer cannot reach them.
+    [ "$wine_mode" = 1 ] && return 1
     command_file ":WIN32"
     local folder s
     folder=$(printf 'd%.0s' $(seq 1 100)) s=$(sep)
