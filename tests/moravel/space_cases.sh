@@ -51,8 +51,8 @@ EOS
 
 # A replaced file is renamed aside by the saving, so it stays on the volume while the new one is
 # written: an upgrade whose copy alone would fit in place is refused (exit 3) with both figures,
-# by the preview's line, the silent run and the dialog, and nothing changes. Once the package is
-# smaller the same volume takes the run.
+# by the preview's line, the silent run and the dialog, and nothing changes. So are the copies kept
+# of the deletion list's files. Once the package is smaller the same volume takes the run.
 case_full_disk_refused() {
     small_volume "$work/disk" 1m
     target=$work/disk/target
@@ -83,7 +83,20 @@ case_full_disk_refused() {
     expect_same_tree "$work/before" "$target"
     expect_absent disk/target.moravel-saved
 
-    rm "$pkg/files/app.dat"
+    # The deletion list's files are kept as copies before they go: with app.dat listed, a smaller
+    # package still does not fit.
+    command_file ":WIN32" ":DEL_START" 'app.dat' ":DEL_END"
+    head -c 300000 /dev/urandom >"$pkg/files/app.dat"
+    mv "$pkg/files/app.dat" "$pkg/files/new.dat"
+    space="space: 900010 bytes to write, $free bytes free: not enough"
+    run_silent 3 /silent "/dir=$shown"
+    expect_transcript "error: $T_NO_SPACE" "error: $space" "error: $T_DETAILS"
+    expect_same_tree "$work/before" "$target"
+
+    rm "$pkg/files/new.dat"
+    run_preview 0 /preview "/dir=$shown"
+    expect_line "space: 600010 bytes to write, $(free_bytes "$target") bytes free: not enough"
+    command_file ":WIN32"
     run_preview 0 /preview "/dir=$shown"
     expect_line "space: 10 bytes to write, $(free_bytes "$target") bytes free"
     run_silent 0 /silent "/dir=$shown"

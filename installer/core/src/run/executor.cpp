@@ -130,7 +130,7 @@ public:
                 if (action.phase == PlanPhase::Empty) Line(action);
             }
         }
-        if (Refused(file)) return std::move(record_);
+        if (Refused()) return std::move(record_);
         if (!BlockedActions().empty()) {  // nothing is changed for a run that cannot succeed
             Begin(PlanPhase::Copy);
             for (PlanAction* action : BlockedActions()) Finish(*action, "failed", action->reason);
@@ -184,8 +184,8 @@ private:
     }
     // A name too long for the system, or more than the target's volume can take, refuses the run
     // before anything changes. The deletions' kept copies count too: planned here on a copy of
-    // the planner, from the command file as it was read first.
-    bool Refused(const CommandFile& file) {
+    // the planner, from the deletion list as it reads now (the phase itself reads it again).
+    bool Refused() {
         std::vector<PlanAction>& actions = record_.plan.actions;
         if (std::vector<std::string> names = TooLongNames(actions); !names.empty()) {
             for (PlanAction& action : actions) {
@@ -196,8 +196,10 @@ private:
             return true;
         }
         std::vector<PlanAction> counted = actions;
-        Planner later = planner_;
-        for (PlanAction& action : later.Phase(PlanPhase::Delete, &file)) counted.push_back(std::move(action));
+        if (CommandFile deletions; ReadCommandFile(CommandFilePath(packageFolder_), deletions, kDeletionReader)) {
+            Planner later = planner_;
+            for (PlanAction& action : later.Phase(PlanPhase::Delete, &deletions)) counted.push_back(std::move(action));
+        }
         const SpaceNeed need = SpaceTheRunNeeds(counted, packageFolder_, targetFolder_, saving_);
         if (need.Fits()) return false;
         if (journal_ != nullptr) journal_->Line(FormatSpaceNeed(need));
