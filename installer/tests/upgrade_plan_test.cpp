@@ -174,7 +174,8 @@ TEST_F(UpgradePlanTest, ANameLongerThanTheSystemAllowsIsBlocked) {
     ASSERT_TRUE(ReadCommandFile(CommandFilePath(package.At("pkg")), file));
     const std::vector<std::string> blocked =
         Lines(MakeUpgradePlan(file, package.At("pkg"), target), {PlanActionKind::Blocked});
-    EXPECT_EQ(blocked, std::vector<std::string>{"blocked " + name + ": the name is longer than the system allows"});
+    EXPECT_EQ(blocked, std::vector<std::string>{"blocked " + name + ": too long (" + std::to_string(limit + 1) +
+                                                " characters)"});
 }
 
 }  // namespace

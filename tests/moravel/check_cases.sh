@@ -99,6 +99,21 @@ row_links() {
         "files/root: error: a link to '/', which leads out of the package"
         "$NOT_SEALED" "1 warnings, 3 errors")
 }
+# Names that leave an install folder fewer than 60 of the 259 characters a Windows path takes
+# (separator included): files' longest (198 characters) leaves 60 and is not told; NoUpdateFiles'
+# longest of two (199 and 220) is, with their count.
+row_name_room() {
+    # Under Wine the case's package folder is too deep for such names: the file layer cannot reach them.
+    [ "$wine_mode" = 1 ] && return 1
+    command_file ":WIN32"
+    local folder s
+    folder=$(printf 'd%.0s' $(seq 1 100)) s=$(sep)
+    put "pkg/files/$folder/$(printf 'f%.0s' $(seq 1 97))" "fits"
+    put "pkg/NoUpdateFiles/$folder/$(printf 'g%.0s' $(seq 1 98))" "tight"
+    put "pkg/NoUpdateFiles/$folder/$(printf 'h%.0s' $(seq 1 119))" "tighter"
+    expected=("NoUpdateFiles$s$folder$s$(printf 'h%.0s' $(seq 1 119)): warning: the name has 220 characters: it leaves 38 for the install folder (fewer than 60); below a longer folder the path passes the 259 characters Windows takes and the run is refused (2 names leave fewer than 60)"
+        "$NOT_SEALED" "1 warnings, 0 errors")
+}
 # FIFOs: Wine lists them in their folder and answers for none.
 row_special_files() {
     command_file ":WIN32"
@@ -117,7 +132,7 @@ row_special_files() {
 }
 case_package_check_tells() {
     local row expected
-    for row in target_dir_separator links special_files; do
+    for row in target_dir_separator links special_files name_room; do
         fresh_package
         expected=()
         "row_$row" || continue

@@ -5,13 +5,18 @@
 # must leave it.
 snapshot() { tree_state "$work" untouched >"$1"; }
 
+# hide_free_figure FILE: the volume's free space in the preview's space line becomes "N": it
+# changes with whatever else the machine writes.
+hide_free_figure() { sed -i -E 's/^(space: [0-9]+ bytes to write, )[0-9]+ bytes free/\1N bytes free/' "$1"; }
+
 # preview_changes_nothing ARGS...: the preview with ARGS exits 0 and leaves every byte, time and
-# name of the case folder (package, target, registry store) as it was.
+# name of the case folder (package, target, registry store) as it was. Its free figure hidden.
 preview_changes_nothing() {
     snapshot "$work/snap.before"
     run_preview 0 "$@"
     snapshot "$work/snap.after"
     diff -u "$work/snap.before" "$work/snap.after" || fail "the preview changed the files or the registry store"
+    hide_free_figure "$work/out.txt"
     cp "$work/out.txt" "$work/preview.txt"
 }
 
@@ -152,6 +157,8 @@ case_every_keyword() {
         toolbar_lines+=("toolbar add $k")
     done
     sort_protected "$work/preview.txt" >"$work/out.txt"
+    # The bytes: Icons.txt 5, app.exe 7, tool.dll 8, new.ini 12, the layout's kept copy 74 and
+    # old.dll's 3 (tool.dll is the run's own: deleted without a copy).
     expect_transcript "package $(native "$pkg")" "target $(native "$target")" \
         "empty $(native "$pkg")${s}files${s}logs: 1 files" \
         "skip $(native "$pkg")${s}files${s}..${s}outside: leaves the files folder" \
@@ -164,7 +171,8 @@ case_every_keyword() {
         "skip hkey_current_user: no root key in upper case in the line" \
         "delete old.dll" "delete missing gone.dll" "delete bin${s}tool.dll" \
         "skip ..${s}outside.txt: leaves the target folder" "skip user: a folder" \
-        "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")${s}"
+        "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")${s}" \
+        "space: 109 bytes to write, N bytes free"
     keep_before
     pick_target_and_start 4  # the lower-case root key fails the run, as the preview said
     expect_line "$T_REGISTRY_FAILED"
@@ -203,7 +211,7 @@ case_target_choice() {
     put pkg/files/a.txt "a"
     preview_changes_nothing /preview "/dir=$(native "$target")"
     expect_transcript "package $(native "$pkg")" "target $(native "$target")" "copy new a.txt" \
-        "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")$(sep)"
+        "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")$(sep)" "space: 1 bytes to write, N bytes free"
     snapshot "$work/snap.before"
     run_preview 2 /preview
     expect_transcript "no target folder: none is remembered yet; give /dir=FOLDER"
@@ -213,9 +221,10 @@ case_target_choice() {
     pick_target_and_start 0  # remembers the target
     put pkg/files/b.txt "b"
     preview_changes_nothing /PREVIEW
-    # a.txt holds the package's bytes already: nothing to copy or save.
+    # a.txt holds the package's bytes already, yet the copy that brings b.txt rewrites it: both count.
     expect_transcript "package $(native "$pkg")" "target $(native "$target")$(sep)" "copy same a.txt" \
-        "copy new b.txt" "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")$(sep)"
+        "copy new b.txt" "remember HKEY_CURRENT_USER\\$key DIR = $(native "$target")$(sep)" \
+        "space: 2 bytes to write, N bytes free"
     mkdir -p "$work/other"
     preview_changes_nothing /Preview "/DIR=$(native "$work/other")"
     expect_line "target $(native "$work/other")"
@@ -255,6 +264,7 @@ case_out_file() {
     put target/old.txt "old"
     preview_changes_nothing /preview "/dir=$(native "$target")"
     run_preview 0 /preview "/dir=$(native "$target")" "/out=$(native "$work/plan.txt")"
+    hide_free_figure "$work/plan.txt"
     [ ! -s "$work/out.txt" ] || fail "with /out the console got text"
     cmp -s "$work/preview.txt" "$work/plan.txt" || fail "the file differs from the console text"
     expect_file plan.txt "$(cat "$work/preview.txt")"
@@ -265,7 +275,8 @@ case_out_file() {
 
 # What the copy cannot install is planned as blocked: the preview names it with the reason, and
 # the run fails before it changes anything (no generation, the target as it was, exit 4), its
-# message naming the file. Each row: a name, its reason, and how the case makes it.
+# message naming the file; a name past the system's path limit refuses the run (exit 3). Each
+# row: a name, its reason, and how the case makes it.
 case_blocked_names() {
     command_file ":WIN32"
     local long_folder name reason setup
@@ -290,15 +301,23 @@ case_blocked_names() {
                 mkdir -p "$pkg/files/$(dirname "$name")"
                 printf 'deep' >"$pkg/files/$name"
                 name=${name//\//$(sep)}
+                reason="too long ($(($(path_limit) + 1)) characters)"
                 ;;
         esac
         keep_before_state
         preview_changes_nothing /preview "/dir=$(native "$target")"
         expect_line "blocked $name: $reason"
-        run_silent 4 /silent "/dir=$(native "$target")" "/log=$(native "$work/run.log")"
-        expect_transcript "error: $T_COPY_FAILED" "error: $name: $reason" "error: 詳細: $(native "$work/run.log")"
-        expect_journal_line "$work/run.log" "blocked $name: $reason: failed"
-        expect_journal_line "$work/run.log" "copy replace app.exe: skipped: the copy failed"
+        if [ "$setup" = long_name ]; then
+            run_silent 3 /silent "/dir=$(native "$target")" "/log=$(native "$work/run.log")"
+            expect_transcript "error: $T_PATH_TOO_LONG" "error: $name: $reason" "error: 詳細: $(native "$work/run.log")"
+            expect_journal_line "$work/run.log" "blocked $name: $reason: refused"
+            expect_journal_line "$work/run.log" "outcome refused, exit code 3"
+        else
+            run_silent 4 /silent "/dir=$(native "$target")" "/log=$(native "$work/run.log")"
+            expect_transcript "error: $T_COPY_FAILED" "error: $name: $reason" "error: 詳細: $(native "$work/run.log")"
+            expect_journal_line "$work/run.log" "blocked $name: $reason: failed"
+            expect_journal_line "$work/run.log" "copy replace app.exe: skipped: the copy failed"
+        fi
         expect_same_tree "$work/before" "$target"
         [ ! -e "$target.moravel-saved" ] || fail "$setup: a generation for a run that changed nothing"
         target=$work/target
@@ -307,16 +326,18 @@ conf.ini|a folder where the package has a file|folder_for_file
 conf|a file where the package has a folder|file_for_folder
 run/pipe|a special file (FIFO, device or socket)|fifo_file
 pipe|a special file (FIFO, device or socket)|fifo_protected
-(long)|the name is longer than the system allows|long_name
+(long)|(its length)|long_name
 EOT
 }
+# The longest path the system takes: 4095 bytes on Linux (PATH_MAX less the terminator), 259
+# characters under Wine.
+path_limit() { if [ "$wine_mode" = 1 ]; then echo 259; else echo 4095; fi; }
 # long_name PACKAGE_FILES TARGET: a relative name (folders of 50 characters, then a file) that
 # fits below PACKAGE_FILES but is one character past the system's limit below the longer TARGET,
-# its folders still within it: 4095 bytes on Linux (PATH_MAX less the terminator), 259 characters
-# under Wine.
+# its folders still within it.
 long_name() {
-    local limit=4095 from to name="" part file
-    [ "$wine_mode" = 1 ] && limit=259
+    local limit from to name="" part file
+    limit=$(path_limit)
     from=$(native "$1") to=$(native "$2")
     part=$(printf 'd%.0s' $(seq 1 49))
     while [ $((${#to} + 1 + ${#name} + 50 + 1)) -le "$limit" ]; do name+=$part/; done

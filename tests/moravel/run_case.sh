@@ -14,6 +14,7 @@ source "$here/saved_state_cases.sh"
 source "$here/lock_cases.sh"
 source "$here/usage_cases.sh"
 source "$here/verify_cases.sh"
+source "$here/space_cases.sh"
 name=${1:?case name}
 declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
 "case_$name"

@@ -73,6 +73,7 @@ struct PlanAction {
     std::string source = {};  // ProtectedInstall: the package's file
     std::vector<std::string> members = {};  // EmptyFolder: the package files it deletes
     bool failsRun = false;  // Skip: passing the name over fails the run (a link, a line naming no root key)
+    std::size_t tooLong = 0;  // Blocked: the length of a path past the system's limit (refuses the run)
     // What became of the action, as the journal words it after the action's text; empty until the
     // run took it. `failure`: why the run counts it as failed, empty when it does not.
     std::string result = {};

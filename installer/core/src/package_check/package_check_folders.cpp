@@ -28,12 +28,6 @@ CheckFinding FolderFinding(const std::string& place, FindingSeverity severity, s
     return finding;
 }
 
-// Names in a place are shown without quotes; a name the code page cannot hold keeps its escapes.
-std::string Place(const std::string& top, const std::string& relative) {
-    const std::string quoted = Quoted(relative);
-    return Join(top, quoted.substr(1, quoted.size() - 2));
-}
-
 // '?' cannot stand in a Windows name: the system put it for a character its code page lacks.
 bool NameHeld(const std::string& relative) {
     return CodePageHolds(relative) && relative.find('?') == std::string::npos;
@@ -85,6 +79,11 @@ void CheckKind(const std::string& packageFolder, const std::string& path, const 
 
 }  // namespace
 
+std::string Place(const std::string& top, const std::string& relative) {
+    const std::string quoted = Quoted(relative);
+    return Join(top, quoted.substr(1, quoted.size() - 2));
+}
+
 void CheckPackageFolders(const std::string& packageFolder, const CommandFileNames& names,
                          std::vector<CheckFinding>& findings) {
     const std::string files = Join(packageFolder, kFilesFolder);
@@ -135,6 +134,8 @@ void CheckPackageFolders(const std::string& packageFolder, const CommandFileName
         }
     }
 
+    CheckInstallFolderRoom(kFilesFolder, brought, findings);
+    CheckInstallFolderRoom(kProtectedFolder, protectedEntries, findings);
     // The folders' own names.
     for (const PackageEntry& entry : brought) {
         const std::string place = Place(kFilesFolder, entry.relative);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "moravel/package_check.h"
+#include "package_tree.h"
 
 namespace moravel::check_detail {
 
@@ -33,6 +34,15 @@ void CheckEndOfFileMark(const std::string& path, std::vector<CheckFinding>& find
 // Checks the package's folders, and the command file's names against them.
 void CheckPackageFolders(const std::string& packageFolder, const CommandFileNames& names,
                          std::vector<CheckFinding>& findings);
+
+// Warns when the longest name of `entries` (below the package's folder `top`) leaves an install
+// folder less room than a path on Windows needs.
+void CheckInstallFolderRoom(const std::string& top, const std::vector<PackageEntry>& entries,
+                            std::vector<CheckFinding>& findings);
+
+// `relative` below `top` as a finding's place: without quotes; a name the code page cannot hold
+// keeps its escapes.
+std::string Place(const std::string& top, const std::string& relative);
 
 // Whether the system's code page holds `name` (a name of the file system or of the command file,
 // in that code page): it converts to UTF-8 and back unchanged. On a UTF-8 system it is valid UTF-8.

@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "moravel/registry_entries.h"
 #include "saved_generation.h"
+#include "space_need.h"
 #include "moravel/upgrade_plan.h"
 #include "moravel/upgrade_run.h"
 
@@ -50,7 +51,10 @@ PreviewResult Preview(const PreviewRequest& request) {
     // The next start first puts back a killed run: the preview says so before the plan.
     const std::optional<std::string> waiting = PendingRecoveryTarget();
     const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";
-    return {platform::kExitDone, recover + FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
+    const UpgradePlan plan = MakeUpgradePlan(file, request.packageFolder, target);
+    // What the run writes, against the target's volume (a run saves what it replaces).
+    const std::string space = FormatSpaceNeed(SpaceTheRunNeeds(plan.actions, request.packageFolder, target, true));
+    return {platform::kExitDone, recover + FormatUpgradePlan(plan) + space + "\n"};
 }
 
 }  // namespace moravel

@@ -15,6 +15,7 @@
 #include "moravel/registry_entries.h"
 #include "plan_queries.h"
 #include "registry_value_text.h"
+#include "space_need.h"
 #include "relative_path.h"
 #include "toolbar_layout.h"
 
@@ -120,8 +121,12 @@ void Planner::Block(std::string path, std::string reason) {
 bool Planner::BlockUnusable(const std::string& source, const std::string& relative) {
     if (platform::IsSpecialKind(platform::EntryKindOf(source))) {
         Block(relative, "a special file (FIFO, device or socket)");
-    } else if (!platform::WithinPathLimit(platform::NativePath(base_ + relative)) || !platform::WithinPathLimit(source)) {
-        Block(relative, "the name is longer than the system allows");
+    } else if (const std::string there = platform::NativePath(base_ + relative); !platform::WithinPathLimit(there)) {
+        Block(relative, TooLongReason(there.size()));
+        actions_.back().tooLong = there.size();
+    } else if (!platform::WithinPathLimit(source)) {
+        Block(relative, TooLongReason(source.size()) + " in the package");
+        actions_.back().tooLong = source.size();
     } else {
         return false;
     }

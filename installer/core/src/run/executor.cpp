@@ -18,6 +18,8 @@
 #include "moravel/registry_entries.h"
 #include "run_progress.h"
 #include "saved_generation.h"
+#include "space_need.h"
+#include "moravel/moravel_texts.h"
 #include "toolbar_layout.h"
 
 namespace moravel {
@@ -128,6 +130,7 @@ public:
                 if (action.phase == PlanPhase::Empty) Line(action);
             }
         }
+        if (Refused()) return std::move(record_);
         if (!BlockedActions().empty()) {  // nothing is changed for a run that cannot succeed
             Begin(PlanPhase::Copy);
             for (PlanAction* action : BlockedActions()) Finish(*action, "failed", action->reason);
@@ -178,6 +181,31 @@ private:
             if (action.phase == phase) found.push_back(&action);
         }
         return found;
+    }
+    // A name too long for the system, or more than the target's volume can take, refuses the run
+    // before anything changes. The deletions' kept copies count too: planned here on a copy of
+    // the planner, from the deletion list as it reads now (the phase itself reads it again).
+    bool Refused() {
+        std::vector<PlanAction>& actions = record_.plan.actions;
+        if (std::vector<std::string> names = TooLongNames(actions); !names.empty()) {
+            for (PlanAction& action : actions) {
+                if (action.kind == PlanActionKind::Blocked && action.tooLong != 0) Finish(action, "refused");
+            }
+            record_.refusal = kTextPathTooLong;
+            record_.refusalLines = std::move(names);
+            return true;
+        }
+        std::vector<PlanAction> counted = actions;
+        if (CommandFile deletions; ReadCommandFile(CommandFilePath(packageFolder_), deletions, kDeletionReader)) {
+            Planner later = planner_;
+            for (PlanAction& action : later.Phase(PlanPhase::Delete, &deletions)) counted.push_back(std::move(action));
+        }
+        const SpaceNeed need = SpaceTheRunNeeds(counted, packageFolder_, targetFolder_, saving_);
+        if (need.Fits()) return false;
+        if (journal_ != nullptr) journal_->Line(FormatSpaceNeed(need));
+        record_.refusal = kTextNotEnoughSpace;
+        record_.refusalLines = {FormatSpaceNeed(need)};
+        return true;
     }
     std::vector<PlanAction*> BlockedActions() {
         std::vector<PlanAction*> found;

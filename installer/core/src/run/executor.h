@@ -2,7 +2,8 @@
 // Carries out a run's plan, phase by phase: each action's undo record is kept before the action
 // changes anything, its result set and its journal line written at once (a "begin PHASE" line
 // when a phase starts). A copy phase that fails puts back what the run did so far; a plan with a
-// blocked action fails before anything changes.
+// blocked action fails before anything changes; one with a name past the system's path limit, or
+// one the target's volume cannot hold, is refused then.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct RunRecord {
     bool started = true;        // false: the main copy could not be started (the target is as before)
     bool savingFailed = false;  // what the run replaces could not be saved: nothing was changed
     bool rolledBack = false;    // a copy phase failed and the target was put back as before the run
+    // Why the run was refused before it changed anything (its message's first line) and what the
+    // message names; empty when it was not.
+    std::string refusal = {};
+    std::vector<std::string> refusalLines = {};
     std::vector<std::string> restoredNames;  // what the rollback put back or removed
     // What the main copy left different from the package on names the plan does not hold.
     std::vector<CopyDifference> unplanned;

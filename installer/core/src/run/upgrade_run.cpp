@@ -133,7 +133,12 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
         return true;
     }
     const RunRecord record = ExecuteRun(packageFolder, targetFolder, file, emptied, saving, interaction, journal);
-    if (record.started) {
+    if (!record.refusal.empty()) {  // found before anything changed
+        interaction.ShowMessage(FailureMessage(record.refusal, record.refusalLines,
+                                               journal != nullptr ? journal->ShownPath() : std::string()),
+                                MessageKind::Error);
+        exitCode = platform::kExitRefused;
+    } else if (record.started) {
         ShowEndMessage(record, journal != nullptr ? journal->ShownPath() : std::string(), file.endMessageOff,
                        interaction);
         exitCode = RunFailed(record) ? platform::kExitFailed : platform::kExitDone;
@@ -141,7 +146,7 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
         interaction.ShowMessage(kTextCopyNotStarted, MessageKind::Information);
         exitCode = platform::kExitFailed;
     }
-    if (journal != nullptr) journal->End(OutcomeText(record), exitCode);
+    if (journal != nullptr) journal->End(record.refusal.empty() ? OutcomeText(record) : "refused", exitCode);
     return true;
 }
 
