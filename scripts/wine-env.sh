@@ -28,6 +28,12 @@ fi
 export MT_WINE_LOADER
 # 1 when this host runs 32-bit Windows programs (the shipped build), else 0.
 if [ "$MT_WINE_LOADER" = /usr/bin/wine ]; then export MT_WINE_RUNS_32BIT=1; else export MT_WINE_RUNS_32BIT=0; fi
+# mt_pe_machine FILE: the machine field of a Windows program's PE header (014c i386, 8664 x86-64).
+mt_pe_machine() {
+    local offset
+    offset=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' '
+}
 if [ -s "$WINEPREFIX.display" ]; then
     DISPLAY=$(cat "$WINEPREFIX.display")
     export DISPLAY

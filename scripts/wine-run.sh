@@ -24,13 +24,7 @@ if [ ! -d "$WINEPREFIX/drive_c/windows" ]; then
     exit 2
 fi
 
-# The machine field of the PE header: 014c for i386.
-pe_machine() {
-    local offset
-    offset=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
-    od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' '
-}
-if [ "$MT_WINE_RUNS_32BIT" = 0 ] && [ "$(pe_machine "$exe")" = 014c ]; then
+if [ "$MT_WINE_RUNS_32BIT" = 0 ] && [ "$(mt_pe_machine "$exe")" = 014c ]; then
     echo "wine-run.sh: this host runs no 32-bit code, so it cannot run $(basename "$exe");" \
          "build with -DMT_WINDOWS_ARCH=x86_64 to run the tests under Wine (tests/wine/README.md)" >&2
     exit 77

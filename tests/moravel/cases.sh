@@ -142,12 +142,16 @@ case_width_notice() {
     done
 }
 
-# On a 32-bit system (Linux: a 32-bit personality makes uname report i686) a package for 64-bit
-# systems is refused after the empty-folder block has acted; other packages get no notice.
+# On a 32-bit system (Linux: a 32-bit personality makes uname report i686; Wine: a 32-bit prefix)
+# a package for 64-bit systems is refused after the empty-folder block has acted; other packages
+# get no notice.
 case_width_refusal() {
-    [ "$wine_mode" = 1 ] && skip "the shared Wine prefix is a 64-bit one"
-    command -v setarch >/dev/null || skip "setarch is missing"
-    export RUN_PREFIX="setarch i686"
+    if [ "$wine_mode" = 1 ]; then
+        use_32bit_windows
+    else
+        command -v setarch >/dev/null || skip "setarch is missing"
+        export RUN_PREFIX="setarch i686"
+    fi
     put pkg/files/logs/a.log "a"
     command_file ":X64" ":EMPTY_DIR_LIST_START" "logs" ":EMPTY_DIR_LIST_END"
     run_moravel 3 <<<"dump"

@@ -26,6 +26,7 @@ export XDG_STATE_HOME=$work/state
 failures=0
 
 cleanup() {
+    stop_private_prefix
     chmod -R u+w "$work" 2>/dev/null || true
     if [ "$failures" -eq 0 ]; then rm -rf "$work"; else echo "(scratch files kept in $work)"; fi
 }
@@ -42,6 +43,33 @@ state_folder() {
     else
         printf '%s/moravel\n' "$XDG_STATE_HOME"
     fi
+}
+
+# use_32bit_windows: under Wine, the case's runs from here on take place in a Wine prefix of its
+# own that is a 32-bit Windows, where the 32-bit program finds no WOW64 (the shared prefix is a
+# 64-bit one). Skips the case for the 64-bit build and where this host runs no 32-bit code.
+private_prefix=
+use_32bit_windows() {
+    local wine_env
+    wine_env=$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh
+    (. "$wine_env" "$MT_WINEPREFIX" && [ "$MT_WINE_RUNS_32BIT" = 1 ] && [ "$(mt_pe_machine "$MORAVEL_EXE")" = 014c ]) ||
+        skip "a 32-bit Windows needs the 32-bit build on a host that runs 32-bit code"
+    private_prefix=$work/win32-prefix
+    # The server writes the registry (and the prefix's kind in it) when it ends.
+    if ! (. "$wine_env" "$private_prefix" && WINEARCH=win32 wine wineboot -i </dev/null >"$work/wineboot.txt" 2>&1 &&
+            /usr/lib/wine/wineserver -w </dev/null >>"$work/wineboot.txt" 2>&1) ||
+        ! grep -q '^#arch=win32' "$private_prefix/system.reg" 2>/dev/null; then
+        cat "$work/wineboot.txt"
+        fail "no 32-bit Wine prefix could be made"
+        finish
+    fi
+    export MT_WINEPREFIX=$private_prefix
+}
+# Ends the wineserver of the case's own prefix, before its folder goes.
+stop_private_prefix() {
+    [ -n "$private_prefix" ] || return 0
+    (. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh" "$private_prefix" &&
+        /usr/lib/wine/wineserver -k </dev/null >/dev/null 2>&1) || true
 }
 
 # The path as the program sees it (under Wine through drive Z:, the root of the file system).

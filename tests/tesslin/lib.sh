@@ -25,8 +25,7 @@ skip() {
 if [ "$wine_mode" = 1 ]; then
     # shellcheck source=../../scripts/wine-env.sh
     . "$root/scripts/wine-env.sh" "${MT_WINEPREFIX:?the Wine prefix fixture sets MT_WINEPREFIX}"
-    pe_offset=$(od -An -tu4 -j60 -N4 "$TESSLIN_EXE" | tr -d ' ')
-    if [ "$MT_WINE_RUNS_32BIT" = 0 ] && [ "$(od -An -tx2 -j$((pe_offset + 4)) -N2 "$TESSLIN_EXE" | tr -d ' ')" = 014c ]; then
+    if [ "$MT_WINE_RUNS_32BIT" = 0 ] && [ "$(mt_pe_machine "$TESSLIN_EXE")" = 014c ]; then
         skip "this host runs no 32-bit code (build with -DMT_WINDOWS_ARCH=x86_64 to run the Windows tests)"
     fi
 fi
