@@ -18,6 +18,8 @@ inline constexpr char kTextAnotherRun[] = "エラー： 他のMoravelが実行�
 inline constexpr char kTextStateFolderUnusable[] = "エラー： 状態を記録するフォルダを使用できません";
 inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できないファイルがありました";
 inline constexpr char kTextDamagedPackage[] = "エラー： パッケージが壊れています";
+inline constexpr char kTextFilesInUse[] =
+    "エラー： 次のファイルが他のプログラムで使用中です。プログラムを終了してから再試行してください";
 
 // The status line while the run works; a count follows where the step knows it.
 inline constexpr char kTextCopying[] = "コピー中…";

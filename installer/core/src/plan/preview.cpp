@@ -1,5 +1,6 @@
 #include "moravel/preview.h"
 
+#include "files_in_use.h"
 #include "moravel/command_file.h"
 #include "moravel/moravel_texts.h"
 #include "moravel/package_seal.h"
@@ -45,7 +46,11 @@ PreviewResult Preview(const PreviewRequest& request) {
     // The next start first puts back a killed run: the preview says so before the plan.
     const std::optional<std::string> waiting = PendingRecoveryTarget();
     const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";
-    return {platform::kExitDone, recover + FormatUpgradePlan(MakeUpgradePlan(file, request.packageFolder, target))};
+    const UpgradePlan plan = MakeUpgradePlan(file, request.packageFolder, target);
+    // What other programs hold now: Start would ask about these before it changed anything.
+    std::string busy;
+    for (const HeldFile& held : FindFilesInUse(plan)) busy += "busy " + HeldFileText(held) + "\n";
+    return {platform::kExitDone, recover + FormatUpgradePlan(plan) + busy};
 }
 
 }  // namespace moravel

@@ -136,7 +136,7 @@ public:
         }
         if (saving_) generation_ = PlanSaving(record_.plan);
         if (saving_ && ChangesAnything(generation_)) {
-            if (!BeginSaving(generation_)) {
+            if (!BeginSaving(generation_, Retries())) {
                 record_.savingFailed = true;  // the target is as before
                 SkipTheRest("what the run replaces could not be saved");
                 return std::move(record_);
@@ -151,6 +151,12 @@ private:
     void Begin(PlanPhase phase) {
         if (journal_ != nullptr) journal_->Line(std::string("begin ") + PhaseName(phase));
         progress_.Step(StepOf(phase));
+    }
+    // Each retry of a file another program holds for a moment, as it happens.
+    RetryJournal Retries() {
+        return [this](const std::string& relative, int retry, const std::string& why) {
+            if (journal_ != nullptr) journal_->Line("retry " + Shown(relative) + " (" + std::to_string(retry) + "): " + why);
+        };
     }
     void Line(const PlanAction& action) {
         if (journal_ != nullptr) journal_->Line(FormatPlanAction(action) + ": " + action.result);
@@ -329,7 +335,7 @@ private:
         }
         if (!ChangesAnything(merged)) return true;
         generation_ = merged;
-        saved_ = BeginSaving(generation_);
+        saved_ = BeginSaving(generation_, Retries());
         return saved_;
     }
 
@@ -419,7 +425,7 @@ private:
     // A copy of what the action is about to change, when its undo record asks for one.
     bool Keep(const PlanAction& action, const std::string& relative, std::string& failure) {
         if (!saved_ || action.undo != UndoKind::RestoreKept) return true;
-        if (KeepBeforeChange(targetFolder_, relative)) return true;
+        if (KeepBeforeChange(targetFolder_, relative, Retries())) return true;
         failure = "cannot be kept for undo";
         return false;
     }
@@ -433,7 +439,10 @@ private:
             break;
         case PlanActionKind::Delete:
             if (Keep(action, platform::NativePath(action.path), failure)) {
-                failure = DeletePlannedFile(base_ + platform::NativePath(action.path));
+                const std::string relative = platform::NativePath(action.path);
+                failure = DeletePlannedFile(base_ + relative, [this, &relative](int retry, const std::string& why) {
+                    Retries()(relative, retry, why);
+                });
             }
             break;
         case PlanActionKind::DeleteMissing: Finish(action, "skipped: nothing to delete"); return;
