@@ -2,14 +2,13 @@
 // the holders' names. rstrtmgr.dll is no Known DLL, so it is loaded from the system folder by
 // hand, never imported (an import would be looked for beside the program first).
 #include <windows.h>
+#undef ReplaceFile  // windows.h maps it to ReplaceFileA, which would rename ours
 
 #include <algorithm>
 #include <string>
 
 #include "platform/file_in_use.h"
 #include "platform/file_system.h"
-
-#undef ReplaceFile  // windows.h maps it to ReplaceFileA, which would rename ours
 
 namespace platform {
 
