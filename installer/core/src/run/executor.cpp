@@ -355,7 +355,8 @@ private:
             if (!merged) {
                 merged = true;
                 if (Keep(*action, layout, failure)) {
-                    const LayoutUpdate update = UpdateLayoutFile(targetFolder_, &failure);
+                    const LayoutUpdate update = UpdateLayoutFile(
+                        targetFolder_, &failure, [this, &layout](int retry, const std::string& why) { Retries()(layout, retry, why); });
                     if (update == LayoutUpdate::Missing) failure = Shown(layout) + ": missing";
                     if (update == LayoutUpdate::Failed && failure.empty()) failure = "the toolbar layout could not be updated";
                 }
