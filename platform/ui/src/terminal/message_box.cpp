@@ -68,7 +68,7 @@ public:
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
             if (i > 0) row += L"  ";
             starts.push_back(CellWidth(row));
-            row += ButtonFace(buttons_[i], 6, static_cast<int>(i) == focus_);
+            row += Face(i);
         }
         const int inner = std::max({mark + textCells, CellWidth(caption_) + 2, CellWidth(row)});
         const int textRows = static_cast<int>(lines.size());
@@ -89,13 +89,18 @@ public:
         }
         const int rowCol = frame.col + (frame.cols - CellWidth(row)) / 2;
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            const std::wstring face = ButtonFace(buttons_[i], 6, static_cast<int>(i) == focus_);
+            const std::wstring face = Face(i);
             canvas.Text(frame.Bottom() - 2, rowCol + starts[i], face, CellWidth(face),
                         Look(static_cast<int>(i) == focus_ ? Role::Focus : Role::Dialog));
         }
     }
 
 private:
+    // A face wide enough for the whole text: "[ OK ]", "< 再試行 >".
+    std::wstring Face(std::size_t i) const {
+        return ButtonFace(buttons_[i], std::max(6, CellWidth(buttons_[i]) + 4), static_cast<int>(i) == focus_);
+    }
+
     std::wstring caption_;
     std::wstring text_;
     bool error_;
