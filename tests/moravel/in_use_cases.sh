@@ -34,13 +34,20 @@ hold() {
 }
 join_holder() { wait "${holders[$1]}" || true; }
 
-# The released package over an installed one, whose app.exe another program holds until the case
-# creates "release".
+# The released package over an installed one, whose app.exe (replaced by the copy) and old.txt (on
+# the deletion list) other programs hold until the case creates "release".
 held_target() {
-    command_file ":WIN32"
+    command_file ":WIN32" ":DEL_START" "old.txt" ":DEL_END"
     release_package
+    put target/old.txt "old"
     hold holder target/app.exe release
+    hold deletion_holder target/old.txt release
     tree_state "$target" >"$work/before"
+}
+release_holders() {
+    : >"$work/release"
+    join_holder holder
+    join_holder deletion_holder
 }
 
 # A silent run waits as long as /wait says, then ends busy with the held files named on the console
@@ -57,6 +64,7 @@ case_files_in_use_silent() {
     grep -Eq '^error: app\.exe( \(.+\))?$' "$work/out.txt" || fail "the console does not name app.exe"
     expect_same_tree "$work/before" "$target"
     grep -Eq '^busy app\.exe( \(.+\))?$' "$work/busy.log" || fail "the journal does not name app.exe"
+    grep -Eq '^busy old\.txt( \(.+\))?$' "$work/busy.log" || fail "the journal does not name old.txt"
     expect_journal_line "$work/busy.log" "outcome busy, exit code 5"
     if [ "$wine_mode" = 0 ]; then
         # Linux names the holder by its command.
@@ -71,10 +79,10 @@ case_files_in_use_silent() {
     moravel_start waiting /silent "/dir=$dir" "/log=$(native "$work/waiting.log")" /wait=120
     sleep 1
     background_running waiting || fail "the waiting run ended while the file was held"
-    : >"$work/release"
-    join_holder holder
+    release_holders
     moravel_join waiting 0
     expect_upgraded
+    expect_absent target/old.txt
     expect_journal_line "$work/waiting.log" "outcome done, exit code 0"
 }
 
@@ -93,12 +101,12 @@ EOS
     local box
     box=$(quoted "$T_IN_USE")
     box="message retry-cancel ${box%\"}\\napp.exe"
+    grep -F -- "$box" "$work/out.txt" | grep -Fq '\nold.txt' || fail "the box does not name old.txt"
     [ "$(grep -c -F -- "$box" "$work/out.txt")" -eq 2 ] || fail "expected the retry box naming app.exe twice"
     expect_no_line "$T_FINISHED"
     expect_same_tree "$work/before" "$target"
 
-    : >"$work/release"
-    join_holder holder
+    release_holders
     pick_target_and_start 0
     if grep -q '^message retry-cancel' "$work/out.txt"; then fail "the box came with nothing held"; fi
     expect_line "$T_FINISHED"

@@ -6,6 +6,8 @@
 #include "action_failures.h"
 #include "copy_commands.h"
 #include "deletion_list.h"
+#include "files_in_use.h"
+#include "files_in_use_wait.h"
 #include "moravel/journal.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
@@ -134,6 +136,7 @@ public:
             SkipTheRest(kCopyFailed);
             return std::move(record_);
         }
+        if (!WaitForHeldFiles()) return std::move(record_);
         if (saving_) generation_ = PlanSaving(record_.plan);
         if (saving_ && ChangesAnything(generation_)) {
             if (!BeginSaving(generation_, Retries())) {
@@ -148,6 +151,22 @@ public:
     }
 
 private:
+    // The files the plan replaces or rewrites, and those the deletion list takes as the command
+    // file says now (read and planned again when their turn comes), must be free before anything
+    // changes. False when the run ends here.
+    bool WaitForHeldFiles() {
+        UpgradePlan checked = record_.plan;
+        CommandFile deletions;
+        if (ReadCommandFile(CommandFilePath(packageFolder_), deletions, kDeletionReader)) {
+            for (PlanAction& action : Planner(planner_).Phase(PlanPhase::Delete, &deletions)) {
+                checked.actions.push_back(std::move(action));
+            }
+        }
+        record_.filesInUseExit =
+            WaitForFilesInUse([&] { return FindFilesInUse(checked); }, interaction_, journal_);
+        return record_.filesInUseExit == 0;
+    }
+
     void Begin(PlanPhase phase) {
         if (journal_ != nullptr) journal_->Line(std::string("begin ") + PhaseName(phase));
         progress_.Step(StepOf(phase));

@@ -6,7 +6,6 @@
 
 #include "executor.h"
 #include "failure_report.h"
-#include "files_in_use.h"
 #include "moravel/journal_place.h"
 #include "moravel/journal_results.h"
 #include "run_outcome.h"
@@ -73,35 +72,6 @@ void ShowEndMessage(const RunRecord& record, const std::string& journalPath, boo
     }
 }
 
-// Files that other programs hold refuse the run before anything changes: the user (or the wait of
-// a silent run) decides whether to look again. The exit code that ends the run; none when every
-// file is free.
-std::optional<int> WaitForFilesInUse(const std::string& packageFolder, const CommandFile& file,
-                                     const std::string& targetFolder, UpgradeInteraction& interaction,
-                                     Journal* journal) {
-    const UpgradePlan plan = MakeUpgradePlan(file, packageFolder, targetFolder);
-    for (;;) {
-        const std::vector<HeldFile> held = FindFilesInUse(plan);
-        if (held.empty()) return std::nullopt;
-        const std::string message = FilesInUseMessage(held);
-        const FilesInUseAnswer answer = interaction.AskAboutFilesInUse(message);
-        if (answer == FilesInUseAnswer::Retry) continue;
-        const bool cancelled = answer == FilesInUseAnswer::Cancel;
-        // A box has shown the message already; a run without one says it now.
-        if (!cancelled) {
-            interaction.ShowMessage(message, MessageKind::Error);
-        } else if (journal != nullptr) {
-            journal->Message(message, MessageKind::Error);
-        }
-        const int exitCode = cancelled ? platform::kExitCancelled : platform::kExitBusy;
-        if (journal != nullptr) {
-            for (const HeldFile& one : held) journal->Line("busy " + HeldFileText(one));
-            journal->End(cancelled ? "cancelled" : "busy", exitCode);
-        }
-        return exitCode;
-    }
-}
-
 }  // namespace
 
 PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSystemIs64Bit, CommandFile& file,
@@ -162,11 +132,12 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
         if (journal != nullptr) journal->End("refused", exitCode);
         return true;
     }
-    if (const std::optional<int> refused = WaitForFilesInUse(packageFolder, file, targetFolder, interaction, journal)) {
-        exitCode = *refused;
+    const RunRecord record = ExecuteRun(packageFolder, targetFolder, file, emptied, saving, interaction, journal);
+    if (record.filesInUseExit != 0) {  // nothing was changed: the files were in use
+        exitCode = record.filesInUseExit;
+        if (journal != nullptr) journal->End(exitCode == platform::kExitCancelled ? "cancelled" : "busy", exitCode);
         return true;
     }
-    const RunRecord record = ExecuteRun(packageFolder, targetFolder, file, emptied, saving, interaction, journal);
     if (record.started) {
         ShowEndMessage(record, journal != nullptr ? journal->ShownPath() : std::string(), file.endMessageOff,
                        interaction);
