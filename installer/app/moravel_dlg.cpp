@@ -20,6 +20,10 @@ void CMoravelDlg::ShowMessage(std::string_view utf8Text, moravel::MessageKind ki
     ui::ShowMessage(utf8Text, kind == moravel::MessageKind::Error ? ui::MessageIcon::Error : ui::MessageIcon::None);
 }
 
+moravel::FilesInUseAnswer CMoravelDlg::AskAboutFilesInUse(std::string_view utf8Text) {
+    return ui::AskRetryOrCancel(utf8Text) ? moravel::FilesInUseAnswer::Retry : moravel::FilesInUseAnswer::Cancel;
+}
+
 void CMoravelDlg::BeginBusy() {
     running_ = true;
     EnableRunControls(false);

@@ -34,6 +34,7 @@ public:
     void BeginBusy() override;
     void EndBusy() override;
     void ShowProgress(std::string_view utf8Status) override;
+    moravel::FilesInUseAnswer AskAboutFilesInUse(std::string_view utf8Text) override;
 
 protected:
     bool OnInitDialog() override;

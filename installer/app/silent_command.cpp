@@ -1,9 +1,11 @@
 #include "silent_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "moravel/journal.h"
 #include "moravel/journal_place.h"
@@ -24,8 +26,12 @@ namespace {
 
 // Messages become console lines; there is nobody to wait for. Every line of an error says so, so
 // that a filter on "error: " keeps the files and the journal's path that follow the first.
+// Files held by other programs are looked at again until `waitUntil`, the end of "/wait".
 class ConsoleInteraction : public moravel::UpgradeInteraction {
 public:
+    using Clock = std::chrono::steady_clock;
+    explicit ConsoleInteraction(Clock::time_point waitUntil = {}) : waitUntil_(waitUntil) {}
+
     void ShowMessage(std::string_view utf8Text, moravel::MessageKind kind) override {
         const std::string_view prefix = kind == moravel::MessageKind::Error ? "error: " : "";
         std::string text;
@@ -39,6 +45,16 @@ public:
     }
     void BeginBusy() override {}
     void EndBusy() override {}
+    moravel::FilesInUseAnswer AskAboutFilesInUse(std::string_view) override {
+        const Clock::time_point now = Clock::now();
+        if (now >= waitUntil_) return moravel::FilesInUseAnswer::GiveUp;
+        std::this_thread::sleep_for(std::min<Clock::duration>(waitUntil_ - now, kLookAgain));
+        return moravel::FilesInUseAnswer::Retry;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kLookAgain{250};
+    Clock::time_point waitUntil_;
 };
 
 int Refuse(moravel::Journal& journal, std::string_view outcome, int exitCode) {
@@ -62,7 +78,7 @@ int RefuseBusy(const std::string& logFile) {
     return Refuse(journal, "busy", platform::kExitBusy);
 }
 
-int RunSilently(const SilentRequest& request) {
+int RunSilently(const SilentRequest& request, ConsoleInteraction::Clock::time_point waitUntil) {
     const std::optional<std::string>& target = request.target;
     const std::string packageFolder = moravel::ModuleFolder();
     moravel::Journal journal(request.logFile);
@@ -72,7 +88,7 @@ int RunSilently(const SilentRequest& request) {
                                    (journal.Path().empty() ? std::string() : ": " + platform::AnsiToUtf8(journal.Path())) +
                                    "\n");
     }
-    ConsoleInteraction console;
+    ConsoleInteraction console(waitUntil);
     moravel::JournalingInteraction interaction(console, &journal);
 
     moravel::CommandFile file;
@@ -114,5 +130,7 @@ int RunSilentCommand(const platform::CommandLineChoice& command) {
     const SilentRequest request{command.Value("dir"), command.Value("log").value_or(""), command.Count("wait")};
     // A very long wait is as long as an int holds.
     const int waitSeconds = static_cast<int>(std::min<unsigned>(request.waitSeconds.value_or(0), INT_MAX));
-    return TakeRunLock(waitSeconds) ? RunSilently(request) : RefuseBusy(request.logFile);
+    // One wait for both: for another Moravel to end, then for other programs to let files go.
+    const auto waitUntil = ConsoleInteraction::Clock::now() + std::chrono::seconds(waitSeconds);
+    return TakeRunLock(waitSeconds) ? RunSilently(request, waitUntil) : RefuseBusy(request.logFile);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "/silent [/dir=FOLDER] [/log=FILE] [/wait=SECONDS]": the whole upgrade without a window or a
 // message box. The messages go to the journal and to the console (when there is one). "/wait":
-// how long to wait while another Moravel runs before giving up (exit code 5).
+// how long to wait, in all, while another Moravel runs and then while other programs hold files
+// of the target, before giving up (exit code 5, nothing changed).
 #include <optional>
 #include <string>
 

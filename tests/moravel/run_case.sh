@@ -15,6 +15,7 @@ source "$here/lock_cases.sh"
 source "$here/usage_cases.sh"
 source "$here/verify_cases.sh"
 source "$here/space_cases.sh"
+source "$here/in_use_cases.sh"
 name=${1:?case name}
 declare -F "case_$name" >/dev/null || { echo "no case $name"; exit 2; }
 "case_$name"

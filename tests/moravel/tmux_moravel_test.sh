@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Moravel in the terminal, inside a private tmux server: the real dialog read with capture-pane
 # and driven with send-keys (the browse button, the folder browser, the check-file refusal, Enter
-# on the browse button, Start, the end message, Escape, the processor-width notice).
+# on the browse button, Start, the end message, Escape, a file another program holds, the
+# processor-width notice).
 # Usage: tmux_moravel_test.sh MORAVEL WORK_DIR
 set -u
 moravel=$1
@@ -98,6 +99,47 @@ keys Escape
 wait_exit 1
 lacks "終了しました"
 [ -e "$tree/app/bin" ] && fail "Escape ran the upgrade"
+
+# --- a file another program holds: the box with 再試行 and キャンセル ----------------------------
+# hold_app: another process holds app.exe with the platform's lock until $tree/go exists.
+hold_app() {
+    rm -f "$tree/go" "$tree/held"
+    flock "$tree/app/app.exe" bash -c ': >"$1/held"; for ((i = 0; i < 600; i++)); do [ -e "$1/go" ] && exit; sleep 0.1; done' \
+        _ "$tree" &
+    holder=$!
+    local i
+    for ((i = 0; i < 100; i++)); do [ -e "$tree/held" ] && return; sleep 0.05; done
+    fail "app.exe could not be held"
+}
+release_app() { : >"$tree/go"; wait "$holder"; }
+printf 'old app' >"$tree/app/app.exe"
+hold_app
+start "files in use"
+keys Tab Tab Tab
+pick "$tree/app"
+keys Tab Enter
+wait_for "app.exe (flock"
+wait_for "< 再試行 >  [ キャンセル ]"
+# 再試行 while it is still held: the box comes again. Then キャンセル: nothing changed.
+keys Enter
+wait_for "< 再試行 >  [ キャンセル ]"
+keys Right
+wait_for "[ 再試行 ]  < キャンセル >"
+keys Enter
+wait_exit 1
+[ "$(cat "$tree/app/app.exe")" = "old app" ] || fail "a cancelled run changed app.exe"
+# Once the holder has ended, 再試行 goes on with the upgrade.
+start "files in use, then free"
+keys Tab Tab Tab
+pick "$tree/app"
+keys Tab Enter
+wait_for "< 再試行 >  [ キャンセル ]"
+release_app
+keys Enter
+wait_for "終了しました"
+keys Enter
+wait_exit 0
+[ "$(cat "$tree/app/app.exe")" = "new app" ] || fail "app.exe was not upgraded after the retry"
 
 # --- a package for 32-bit systems only: the processor-width notice is read whole -------------
 printf ':CHECK_FILE\r\napp.exe\r\n' >"$pkg/command.mrv"

@@ -72,6 +72,8 @@ TEST(ScriptActions, LinesThatCannotBeUnderstoodNameTheirLine) {
         {"focus 99999999999", "line 1: expected a control id"},
         {"syscommand -3", "line 1: syscommand wants a command number"},
         {"folder", "line 1: folder wants a path"},
+        {"answer", "line 1: answer wants \"retry\" or \"cancel\""},
+        {"answer ok", "line 1: answer wants"},
         {"dump 1", "line 1: dump takes nothing"},
     };
     for (const auto& c : cases) {

@@ -187,6 +187,25 @@ TEST_F(ScriptTest, MessagesAndPickersAppearInTheTranscript) {
                           }));
 }
 
+// The retry box takes "answer retry" or "answer cancel"; at the end of the script it cancels.
+TEST_F(ScriptTest, TheRetryBoxIsAnsweredByTheScript) {
+    CTestDlg dialog;
+    std::vector<bool> answers;
+    dialog.onClicked = [&](CTestDlg&, int) {
+        for (int i = 0; i < 3; ++i) answers.push_back(ui::AskRetryOrCancel("使用中\nA.DLL"));
+    };
+    EXPECT_EQ(Run(dialog, "click 1003\nanswer retry\ndump\nanswer cancel\n"), ui::IDCANCEL);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(transcript, (Lines{
+                              R"(dialog 200 open "テスト \"引用\"")",
+                              R"(message retry-cancel "使用中\nA.DLL")",
+                              R"(message retry-cancel "使用中\nA.DLL")",
+                              R"(message retry-cancel "使用中\nA.DLL")",  // dump shows the box again
+                              R"(message retry-cancel "使用中\nA.DLL")",
+                              "dialog 200 end 2",
+                          }));
+}
+
 TEST_F(ScriptTest, ANestedDialogIsOnTopAndTakesTheNextActions) {
     CTestDlg dialog;
     int childCode = 0;
@@ -277,6 +296,7 @@ TEST(ScriptErrorsDeathTest, StopTheProgramWithStatusTwo) {
         {"click 1000\n", false, "line 1: control 1000 is not a button"},
         {"type 1003 x\n", false, "line 1: control 1003 is not an edit box"},
         {"folder C:\\x\n", false, "line 1: no folder picker is open"},
+        {"answer retry\n", false, "line 1: no retry box is open"},
         {"click 1003\nclick 1\n", true, "line 2: the folder picker is open"},
     };
     for (const auto& c : cases) {

@@ -57,6 +57,10 @@ public:
     void BeginBusy() override { inner_.BeginBusy(); }
     void EndBusy() override { inner_.EndBusy(); }
     void ShowProgress(std::string_view utf8Status) override { inner_.ShowProgress(utf8Status); }  // not recorded
+    // The run records the files itself, once, when it gives up on them.
+    FilesInUseAnswer AskAboutFilesInUse(std::string_view utf8Text) override {
+        return inner_.AskAboutFilesInUse(utf8Text);
+    }
 
 private:
     UpgradeInteraction& inner_;

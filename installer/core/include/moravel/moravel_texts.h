@@ -20,6 +20,8 @@ inline constexpr char kTextUndeletedFiles[] = "エラー： 削除できない�
 inline constexpr char kTextDamagedPackage[] = "エラー： パッケージが壊れています";
 inline constexpr char kTextPathTooLong[] = "エラー： パスが長すぎるファイルがあります";
 inline constexpr char kTextNotEnoughSpace[] = "エラー： インストール先の空き容量が足りません";
+inline constexpr char kTextFilesInUse[] =
+    "エラー： 次のファイルが他のプログラムで使用中です。プログラムを終了してから再試行してください";
 
 // The status line while the run works; a count follows where the step knows it.
 inline constexpr char kTextCopying[] = "コピー中…";

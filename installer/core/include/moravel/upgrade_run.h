@@ -36,7 +36,9 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
 
 // The Start button. Refuses (returns false, a message shown, nothing changed) without a target
 // folder or when the ":CHECK_FILE" is missing there. A user state folder that cannot take the
-// run's note refuses the run too, before any change (exit 3, true returned). Otherwise runs the
+// run's note refuses the run too, before any change (exit 3, true returned), and so do files of
+// the target that other programs hold, once the interaction gives up on them (AskAboutFilesInUse:
+// exit 1 when the user cancels, 5 when nobody can wait longer). Otherwise runs the
 // upgrade (see ExecuteRun), shows the end messages and sets `exitCode`, all of them from the
 // results of the run's actions. `emptied` is what the opening did. With a `journal`, a run that
 // starts begins it (unless begun already) and records its messages, each action with its result

@@ -1,5 +1,6 @@
 #include "moravel/preview.h"
 
+#include "files_in_use.h"
 #include "moravel/command_file.h"
 #include "moravel/moravel_texts.h"
 #include "moravel/package_seal.h"
@@ -52,9 +53,12 @@ PreviewResult Preview(const PreviewRequest& request) {
     const std::optional<std::string> waiting = PendingRecoveryTarget();
     const std::string recover = waiting ? "recover " + platform::AnsiToUtf8(platform::NativePath(*waiting)) + "\n" : "";
     const UpgradePlan plan = MakeUpgradePlan(file, request.packageFolder, target);
+    // What other programs hold now: Start would ask about these before it changed anything.
+    std::string busy;
+    for (const HeldFile& held : FindFilesInUse(plan)) busy += "busy " + HeldFileText(held) + "\n";
     // What the run writes, against the target's volume (a run saves what it replaces).
     const std::string space = FormatSpaceNeed(SpaceTheRunNeeds(plan.actions, request.packageFolder, target, true));
-    return {platform::kExitDone, recover + FormatUpgradePlan(plan) + space + "\n"};
+    return {platform::kExitDone, recover + FormatUpgradePlan(plan) + busy + space + "\n"};
 }
 
 }  // namespace moravel

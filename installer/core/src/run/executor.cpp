@@ -6,6 +6,8 @@
 #include "action_failures.h"
 #include "copy_commands.h"
 #include "deletion_list.h"
+#include "files_in_use.h"
+#include "files_in_use_wait.h"
 #include "moravel/journal.h"
 #include "platform/encoding.h"
 #include "platform/file_system.h"
@@ -137,9 +139,10 @@ public:
             SkipTheRest(kCopyFailed);
             return std::move(record_);
         }
+        if (!WaitForHeldFiles()) return std::move(record_);
         if (saving_) generation_ = PlanSaving(record_.plan);
         if (saving_ && ChangesAnything(generation_)) {
-            if (!BeginSaving(generation_)) {
+            if (!BeginSaving(generation_, Retries())) {
                 record_.savingFailed = true;  // the target is as before
                 SkipTheRest("what the run replaces could not be saved");
                 return std::move(record_);
@@ -151,9 +154,31 @@ public:
     }
 
 private:
+    // The files the plan replaces or rewrites, and those the deletion list takes as the command
+    // file says now (read and planned again when their turn comes), must be free before anything
+    // changes. False when the run ends here.
+    bool WaitForHeldFiles() {
+        UpgradePlan checked = record_.plan;
+        CommandFile deletions;
+        if (ReadCommandFile(CommandFilePath(packageFolder_), deletions, kDeletionReader)) {
+            for (PlanAction& action : Planner(planner_).Phase(PlanPhase::Delete, &deletions)) {
+                checked.actions.push_back(std::move(action));
+            }
+        }
+        record_.filesInUseExit =
+            WaitForFilesInUse([&] { return FindFilesInUse(checked); }, interaction_, journal_);
+        return record_.filesInUseExit == 0;
+    }
+
     void Begin(PlanPhase phase) {
         if (journal_ != nullptr) journal_->Line(std::string("begin ") + PhaseName(phase));
         progress_.Step(StepOf(phase));
+    }
+    // Each retry of a file another program holds for a moment, as it happens.
+    RetryJournal Retries() {
+        return [this](const std::string& relative, int retry, const std::string& why) {
+            if (journal_ != nullptr) journal_->Line("retry " + Shown(relative) + " (" + std::to_string(retry) + "): " + why);
+        };
     }
     void Line(const PlanAction& action) {
         if (journal_ != nullptr) journal_->Line(FormatPlanAction(action) + ": " + action.result);
@@ -357,7 +382,7 @@ private:
         }
         if (!ChangesAnything(merged)) return true;
         generation_ = merged;
-        saved_ = BeginSaving(generation_);
+        saved_ = BeginSaving(generation_, Retries());
         return saved_;
     }
 
@@ -377,7 +402,8 @@ private:
             if (!merged) {
                 merged = true;
                 if (Keep(*action, layout, failure)) {
-                    const LayoutUpdate update = UpdateLayoutFile(targetFolder_, &failure);
+                    const LayoutUpdate update = UpdateLayoutFile(
+                        targetFolder_, &failure, [this, &layout](int retry, const std::string& why) { Retries()(layout, retry, why); });
                     if (update == LayoutUpdate::Missing) failure = Shown(layout) + ": missing";
                     if (update == LayoutUpdate::Failed && failure.empty()) failure = "the toolbar layout could not be updated";
                 }
@@ -447,7 +473,7 @@ private:
     // A copy of what the action is about to change, when its undo record asks for one.
     bool Keep(const PlanAction& action, const std::string& relative, std::string& failure) {
         if (!saved_ || action.undo != UndoKind::RestoreKept) return true;
-        if (KeepBeforeChange(targetFolder_, relative)) return true;
+        if (KeepBeforeChange(targetFolder_, relative, Retries())) return true;
         failure = "cannot be kept for undo";
         return false;
     }
@@ -461,7 +487,10 @@ private:
             break;
         case PlanActionKind::Delete:
             if (Keep(action, platform::NativePath(action.path), failure)) {
-                failure = DeletePlannedFile(base_ + platform::NativePath(action.path));
+                const std::string relative = platform::NativePath(action.path);
+                failure = DeletePlannedFile(base_ + relative, [this, &relative](int retry, const std::string& why) {
+                    Retries()(relative, retry, why);
+                });
             }
             break;
         case PlanActionKind::DeleteMissing: Finish(action, "skipped: nothing to delete"); return;

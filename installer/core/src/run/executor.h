@@ -26,6 +26,9 @@ struct RunRecord {
     // message names; empty when it was not.
     std::string refusal = {};
     std::vector<std::string> refusalLines = {};
+    // Not 0: files that other programs held ended the run before any change, with this exit code
+    // (platform::kExitCancelled: the user cancelled; platform::kExitBusy: nobody could wait longer).
+    int filesInUseExit = 0;
     std::vector<std::string> restoredNames;  // what the rollback put back or removed
     // What the main copy left different from the package on names the plan does not hold.
     std::vector<CopyDifference> unplanned;
@@ -39,7 +42,10 @@ std::vector<PlanAction> EmptyPackageFolders(const CommandFile& file, const std::
 // EmptyPackageFolders), `file` the command file as it was read then. The registry and deletion
 // phases are planned from a second read of the command file, made just before them, so that
 // they act on the file as it is when they run. `saving` off keeps nothing for rollback or undo
-// (only the bench runs so). With a `journal`, every line goes there as it happens.
+// (only the bench runs so). With a `journal`, every line goes there as it happens. Before
+// anything changes, the files the run replaces, rewrites or deletes are looked at: while other
+// programs hold any, the interaction is asked (AskAboutFilesInUse) until they are free or it
+// gives up (RunRecord::filesInUseExit).
 RunRecord ExecuteRun(const std::string& packageFolder, const std::string& targetFolder, const CommandFile& file,
                      const std::vector<PlanAction>& emptied, bool saving, UpgradeInteraction& interaction,
                      Journal* journal);

@@ -133,6 +133,11 @@ bool StartUpgrade(const std::string& packageFolder, const CommandFile& file, con
         return true;
     }
     const RunRecord record = ExecuteRun(packageFolder, targetFolder, file, emptied, saving, interaction, journal);
+    if (record.filesInUseExit != 0) {  // nothing was changed: the files were in use
+        exitCode = record.filesInUseExit;
+        if (journal != nullptr) journal->End(exitCode == platform::kExitCancelled ? "cancelled" : "busy", exitCode);
+        return true;
+    }
     if (!record.refusal.empty()) {  // found before anything changed
         interaction.ShowMessage(FailureMessage(record.refusal, record.refusalLines,
                                                journal != nullptr ? journal->ShownPath() : std::string()),

@@ -195,7 +195,16 @@ SavedGeneration PlanSaving(const UpgradePlan& plan) {
 //  MarkDone: 5. every write flushed, T's state written "done" with the stamps of what the run
 //     wrote. Killed here: the recovery sees T done and finishes 6 to 8. 6. T becomes the target's
 //     undo point. 7. ".previous" is removed. 8. The note is removed.
-bool BeginSaving(SavedGeneration& generation) {
+namespace {
+
+platform::RetryNote NoteFor(const RetryJournal& retries, const std::string& relative) {
+    if (!retries) return {};
+    return [&retries, relative](int retry, const std::string& why) { retries(relative, retry, why); };
+}
+
+}  // namespace
+
+bool BeginSaving(SavedGeneration& generation, const RetryJournal& retries) {
     const std::string& target = generation.target;
     const std::string folder = SavedGenerationFolder(target);
     if (folder.empty()) return false;
@@ -224,7 +233,7 @@ bool BeginSaving(SavedGeneration& generation) {
         const std::string saved = Join(files, name);
         std::string notKept;
         if (!saving::ParentStaysInside(target, name) || !saving::CreatePrivateFolder(ParentOf(saved)) ||
-            !saving::SaveAside(Join(target, name), saved, saving::PartialPath(target), &notKept)) {
+            !saving::SaveAside(Join(target, name), saved, saving::PartialPath(target), &notKept, NoteFor(retries, name))) {
             std::vector<std::string> restored;
             RestoreGeneration(generation, restored);
             return false;
@@ -240,7 +249,7 @@ bool UpdateSaving(const SavedGeneration& generation) {
     return saving::WriteStateAt(SavedGenerationFolder(generation.target), generation);
 }
 
-bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative) {
+bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative, const RetryJournal& retries) {
     const std::string saved = Join(Join(SavedGenerationFolder(targetFolder), "files"), relative);
     const std::string source = Join(targetFolder, relative);
     platform::FileMetadata metadata;
@@ -250,13 +259,14 @@ bool KeepBeforeChange(const std::string& targetFolder, const std::string& relati
     // copy. A kill before the copy is back leaves the file saved, and the recovery puts it back.
     // The copy is made in the generation and renamed into place: a kill never leaves a part of
     // it in the target.
-    if (platform::ReplaceFile(source, saved)) {
+    if (platform::ReplaceFileRetrying(source, saved, NoteFor(retries, relative))) {
         const std::string copy = saving::PartialPath(targetFolder);
         if (!copy.empty() && platform::CopyKeepingMetadata(saved, copy) && platform::ReplaceFile(copy, source)) return true;
         platform::RemoveTree(copy);
         platform::ReplaceFile(saved, source);
         return false;
     }
+    if (platform::LastFailureIsBriefHold()) return false;  // held still: a copy would not be the file in use
     // Another volume: a copy, which cannot keep the file's other names; the state says so (rare
     // enough to rewrite it).
     std::string notKept;

@@ -9,11 +9,13 @@
 // another user owns it or may write it), one of an older format, one naming another target or a
 // name outside the target is refused and never acted on.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/file_in_use.h"
 #include "platform/registry.h"
 #include "moravel/upgrade_plan.h"
 
@@ -73,8 +75,11 @@ SavedGeneration PlanSaving(const UpgradePlan& plan);
 // Sets the previous generation of the target aside, records `generation` as a run in progress
 // (and in the user's pending-run note, for the next start) and moves the replaced files away.
 // The generation receives the run's token. False when the generation cannot be written: the
-// target is then as before and the run must not go on.
-bool BeginSaving(SavedGeneration& generation);
+// target is then as before and the run must not go on. A rename that another program's brief
+// hold refuses is retried (platform::RetryBriefHolds); `retries` hears of each retry, with the
+// file's name relative to the target.
+using RetryJournal = std::function<void(const std::string& relative, int retry, const std::string& why)>;
+bool BeginSaving(SavedGeneration& generation, const RetryJournal& retries = {});
 
 // The run planned its later steps afresh: the record of the run in progress becomes `generation`
 // (what was moved aside stays). False when the state cannot be written.
@@ -83,7 +88,8 @@ bool UpdateSaving(const SavedGeneration& generation);
 // Saves the file `relative` of the target into the generation (once; a file moved there already
 // stays), before a step changes or deletes it: the original is renamed aside and a copy with its
 // metadata put in its place, so that what comes back is the file itself (owner, links).
-bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative);
+// Its rename is retried as BeginSaving's are.
+bool KeepBeforeChange(const std::string& targetFolder, const std::string& relative, const RetryJournal& retries = {});
 
 // The run ended: what it wrote is flushed to the disk, the state of each written file recorded,
 // the generation kept for undo and the pending-run note removed. A run that changed nothing keeps

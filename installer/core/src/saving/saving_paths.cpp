@@ -67,9 +67,11 @@ bool PutBack(const std::string& from, const std::string& to, std::string* notKep
     return true;
 }
 
-bool SaveAside(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept) {
+bool SaveAside(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept,
+               const platform::RetryNote& note) {
     if (notKept != nullptr) notKept->clear();
-    if (platform::ReplaceFile(from, to)) return true;
+    if (platform::ReplaceFileRetrying(from, to, note)) return true;
+    if (platform::LastFailureIsBriefHold()) return false;  // held still: a copy would not be the file in use
     platform::FileMetadata metadata;
     if (!platform::GetFileMetadata(from, metadata) || !SaveCopy(from, to, partial, notKept)) return false;
     if (metadata.linkCount > 1 && notKept != nullptr) *notKept = notKept->empty() ? "hard links" : "hard links, " + *notKept;

@@ -3,6 +3,8 @@
 // without losing what a file is (owner, mode, links). Internal to the saving.
 #include <string>
 
+#include "platform/file_in_use.h"
+
 #include "saved_generation.h"
 
 namespace moravel::saving {
@@ -21,8 +23,10 @@ std::string OutwardLinkAbove(const std::string& targetFolder, const std::string&
 // its metadata and links with it); across volumes a copy with its metadata made at `partial`,
 // renamed into place whole, then `from` removed, so that a kill leaves either a whole saved file
 // or the original in place. `notKept` receives what could not be kept ("hard links", ...),
-// empty when everything was.
-bool SaveAside(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept);
+// empty when everything was. The rename is retried while another program holds `from` for a
+// moment (`note` hears of each retry); a file held longer is not saved at all.
+bool SaveAside(const std::string& from, const std::string& to, const std::string& partial, std::string* notKept,
+               const platform::RetryNote& note = {});
 // Puts the saved `from` back at the target's `to` (gone already): a rename where it can, else a
 // copy with its metadata, then `from` removed (a read-only one too). A kill leaves `from` whole.
 bool PutBack(const std::string& from, const std::string& to, std::string* notKept);

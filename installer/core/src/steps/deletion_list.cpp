@@ -6,9 +6,9 @@
 
 namespace moravel {
 
-std::string DeletePlannedFile(const std::string& path) {
+std::string DeletePlannedFile(const std::string& path, const platform::RetryNote& note) {
     platform::ClearLastError();
-    if (platform::Unlink(path) || !platform::PathExists(path)) return {};
+    if (platform::UnlinkRetrying(path, note) || !platform::PathExists(path)) return {};
     return SystemReason("not deleted");
 }
 

@@ -150,7 +150,7 @@ int AppendMissingToolbarLines(std::vector<std::string>& lineList, const ToolbarR
     return appended;
 }
 
-LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reason) {
+LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reason, const platform::RetryNote& retries) {
     const std::string path = ToolbarLayoutPath(targetFolder);
     if (!platform::PathExists(path)) {
         return LayoutUpdate::Missing;
@@ -167,7 +167,10 @@ LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reas
     // layout stays as it is, and nobody else opens it while the merge is worked out.
     platform::TextFile file;
     platform::ClearLastError();
-    if (!file.OpenForUpdate(path)) {
+    // A read-only layout stays read-only however long one waits.
+    const bool opened = platform::IsReadOnly(path) ? file.OpenForUpdate(path)
+                                                   : platform::RetryBriefHolds([&] { return file.OpenForUpdate(path); }, retries);
+    if (!opened) {
         return fail(path, SystemReason("cannot be opened"));
     }
     std::string former = ReadAllText(file);
@@ -191,7 +194,7 @@ LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reas
     }
     file.Close();  // Windows replaces no file that is still open
     platform::ClearLastError();
-    if (!platform::ReplaceFile(part, path)) {
+    if (!platform::ReplaceFileRetrying(part, path, retries)) {
         why = SystemReason("cannot be replaced");
         platform::Unlink(part);
         return fail(path, why);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_in_use.h"
 #include "toolbar_table.h"
 
 namespace moravel {
@@ -34,8 +35,10 @@ enum class LayoutUpdate {
 // of its own beside the layout and then replaces it, so the layout is always either the former
 // or the new one. A layout whose name is a link, or whose folder leads out of the target folder
 // through one, is not touched. On failure `reason` (when given) receives the file and why:
-// "TOOLBARS\BarInfo.txt: Access is denied.".
-LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reason = nullptr);
+// "TOOLBARS\BarInfo.txt: Access is denied.". Its open and its replacement are retried while
+// another program holds the layout for a moment; `retries` hears of each retry.
+LayoutUpdate UpdateLayoutFile(const std::string& targetFolder, std::string* reason = nullptr,
+                              const platform::RetryNote& retries = {});
 
 // The same; true when the file could be opened and, if it needed a rewrite, was rewritten.
 bool UpdateToolbarLayout(const std::string& targetFolder);

@@ -51,6 +51,7 @@ public:
     // runs until the dialog ends, detaches it and returns the code.
     virtual int RunModal(CDialog& dialog) = 0;
     virtual void ShowMessage(std::string_view utf8Text, MessageIcon icon) = 0;
+    virtual bool AskRetryOrCancel(std::string_view utf8Text) = 0;  // true: retry
     virtual bool PickFolder(std::string_view utf8Title, std::string& ansiPath) = 0;
     virtual bool PickFileToOpen(std::string& ansiPath) = 0;
 };

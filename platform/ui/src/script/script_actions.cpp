@@ -120,6 +120,12 @@ public:
             if (!action.cancel) action.text = std::string(rest);
             return true;
         }
+        if (verb == "answer") {
+            action.kind = ActionKind::Answer;
+            if (rest != "retry" && rest != "cancel") return Fail("answer wants \"retry\" or \"cancel\"");
+            action.cancel = rest == "cancel";
+            return true;
+        }
         if (verb == "syscommand") {
             action.kind = ActionKind::SysCommand;
             long long value = 0;

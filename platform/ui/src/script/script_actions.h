@@ -6,7 +6,7 @@
 
 namespace ui::script {
 
-enum class ActionKind { Click, Key, Focus, Type, Folder, File, SysCommand, Dump };
+enum class ActionKind { Click, Key, Focus, Type, Folder, File, Answer, SysCommand, Dump };
 enum class KeyName { Enter, Escape, Tab, Character };
 
 struct Action {
@@ -15,7 +15,7 @@ struct Action {
     int controlId = 0;        // click, focus, type
     KeyName key = KeyName::Character;
     std::string text;         // the character of `key`, the text of `type`, the path of folder/file
-    bool cancel = false;      // folder cancel, file cancel
+    bool cancel = false;      // folder cancel, file cancel, answer cancel (answer retry: false)
     unsigned command = 0;     // syscommand
 };
 

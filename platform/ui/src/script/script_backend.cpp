@@ -64,6 +64,23 @@ public:
         out_(std::string(icon == MessageIcon::Error ? "message error " : "message ") + Quote(utf8Text));
     }
 
+    // The box waits for "answer retry" or "answer cancel"; a script that has ended cancels it.
+    bool AskRetryOrCancel(std::string_view utf8Text) override {
+        const std::string shown = "message retry-cancel " + Quote(utf8Text);
+        out_(shown);
+        while (const Action* action = NextAction()) {
+            if (action->kind == ActionKind::Dump) {
+                out_(shown);
+                continue;
+            }
+            if (action->kind != ActionKind::Answer) {
+                Fail(*action, "a retry box is open: answer it with \"answer retry\" or \"answer cancel\"");
+            }
+            return !action->cancel;
+        }
+        return false;
+    }
+
     bool PickFolder(std::string_view utf8Title, std::string& ansiPath) override {
         const std::string shown =
             "folder-picker " + Quote(utf8Title) + " initial " + Quote(platform::AnsiToUtf8(ansiPath));
@@ -142,6 +159,8 @@ private:
                 Fail(action, "no folder picker is open");
             case ActionKind::File:
                 Fail(action, "no file-open dialog is open");
+            case ActionKind::Answer:
+                Fail(action, "no retry box is open");
             case ActionKind::SysCommand:
                 if (!dialog.OnSysCommand(action.command) && (action.command & 0xFFF0) == kScClose) {
                     dialog.OnCancel();

@@ -31,6 +31,10 @@ public:
         terminal::RunMessageBox(MessageBoxCaption(), utf8Text, icon);
     }
 
+    bool AskRetryOrCancel(std::string_view utf8Text) override {
+        return terminal::RunRetryCancelBox(MessageBoxCaption(), utf8Text);
+    }
+
     bool PickFolder(std::string_view utf8Title, std::string& ansiPath) override {
         return terminal::RunPathBrowser(terminal::BrowseFor::Folder, utf8Title, ansiPath);
     }

@@ -5,6 +5,7 @@
 #include "ui/app.h"
 #include "win32/dialog_resource.h"
 #include "win32/dialog_window.h"
+#include "win32/retry_box.h"
 #include "win32/shell_pickers.h"
 #include "win32/wide_text.h"
 #include "win32/window_placement.h"
@@ -124,6 +125,12 @@ public:
         HWND owner = ActiveWindow();
         const MessageBoxCentring centring(owner);
         MessageBoxW(owner, Widen(utf8Text).c_str(), caption.c_str(), type);
+    }
+
+    bool AskRetryOrCancel(std::string_view utf8Text) override {
+        const CWinApp* app = CWinApp::Current();
+        const std::wstring caption = app ? Widen(app->ExecutableTitle()) : std::wstring();
+        return RunRetryBox(ActiveWindow(), Widen(utf8Text), caption);
     }
 
     bool PickFolder(std::string_view utf8Title, std::string& ansiPath) override {
