@@ -113,7 +113,7 @@ EOS
     expect_upgraded
 }
 
-# A file of the deletion list that another program holds for half a second while the run is under
+# A file of the deletion list that another program holds briefly while the run is under
 # way (Linux: held at the saving's record before the deletions; Wine: in the copy) is retried, the
 # retry journaled, and deleted once it is free.
 case_brief_hold() {
@@ -138,8 +138,16 @@ case_brief_hold() {
         sleep 0.1
     done
     [ -e "$work/hold/held" ] || fail "the run was not held before its deletions"
-    hold brief target/old.txt 500
+    # Held from before the deletions until the run has tried once and journaled its retry, so that
+    # the hold is brief however slowly the run gets there.
+    hold brief target/old.txt released
     : >"$work/hold/go"
+    for ((i = 0; i < 1200; i++)); do
+        grep -Eq '^retry old\.txt \(1\): ' "$work/run.log" 2>/dev/null && break
+        background_running run || break
+        sleep 0.05
+    done
+    : >"$work/released"
     moravel_join run 0
     join_holder brief
     expect_upgraded
