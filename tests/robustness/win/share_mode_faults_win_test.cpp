@@ -186,8 +186,8 @@ public:
 
 }  // namespace
 
-// A target file that another program holds cannot be moved aside before the copy: the run
-// changes nothing and says that the copy failed and the old version is back.
+// A target file that another program holds is found before the run changes anything: with nobody
+// to wait for it, the run ends busy, names the file, and leaves the target as it was.
 TEST(ShareModeFaultsWin, UpgradeOverAFileHeldByAnotherProgram) {
     const auto package = MakeScratch();
     const auto target = MakeScratch();
@@ -206,13 +206,14 @@ TEST(ShareModeFaultsWin, UpgradeOverAFileHeldByAnotherProgram) {
         ASSERT_TRUE(holder.Holding());
         EXPECT_TRUE(moravel::StartUpgrade(package.string(), file, target.string(), {}, interaction, exitCode));
     }
-    EXPECT_EQ(exitCode, platform::kExitFailed);
-    const std::vector<std::string> expected{moravel::kTextCopyFailed, moravel::kTextRolledBack};
+    EXPECT_EQ(exitCode, platform::kExitBusy);
+    const std::vector<std::string> expected{std::string(moravel::kTextFilesInUse) + "\nheld.dll"};
     EXPECT_EQ(interaction.messages, expected);
     EXPECT_EQ(ReadBytes(target / "app.exe"), "old app");
     EXPECT_EQ(ReadBytes(target / "held.dll"), "old held");
     EXPECT_EQ(ReadBytes(target / "user.ini"), "user");
     EXPECT_FALSE(std::filesystem::exists(target / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(target.string() + ".moravel-saved"));  // nothing was saved either
     std::error_code ignored;
     std::filesystem::remove_all(package, ignored);
     std::filesystem::remove_all(target, ignored);
