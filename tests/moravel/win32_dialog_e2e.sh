@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real Win32 dialog of Moravel under Wine and Xvfb, driven by windriver in the same prefix:
 # the texts, the picker, Start without a folder, a remembered folder taken through the picker,
-# Start, "終了しました", the upgraded target folder, and a run whose copy is held: the window answers,
-# with its buttons disabled and the status line saying that it copies.
-# Usage: win32_dialog_e2e.sh WINE_RUN MORAVEL_EXE WINDRIVER_EXE
+# Start, "終了しました", the upgraded target folder, a run whose copy is held: the window answers,
+# with its buttons disabled and the status line saying that it copies; and a target file that
+# another program holds: the retry box, 再試行 while held and once free, キャンセル.
+# Usage: win32_dialog_e2e.sh WINE_RUN MORAVEL_EXE WINDRIVER_EXE HOLD_FILE_EXE
 #   WINE_RUN runs a Windows program in the build's Wine prefix (exit 77: the host cannot).
+#   HOLD_FILE_EXE holds a file open without sharing, as another application would.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-wine_run=$1 moravel=$2 windriver=$3
+wine_run=$1 moravel=$2 windriver=$3 hold_file=$4
 . "$here/../lib/wine_gui.sh"
 
 caption="Moravel"  # the dialog; message boxes carry the executable's name, the same word
@@ -51,6 +53,16 @@ wine_gui_begin
 data_unix="$prefix/drive_c/moravel_e2e"
 data_win='C:\moravel_e2e'
 pkg_unix=$data_unix/pkg
+# A holder of a target file (hold_app_exe) still running when the script ends lets go first.
+holder_pid= holder_name=
+# release_app_exe: the holder lets go and has ended.
+release_app_exe() {
+    [ -n "$holder_pid" ] || return 0
+    touch "$data_unix/hold/$holder_name.free"
+    wait "$holder_pid" || fail "the holder of App.exe ended with $?"
+    holder_pid=
+}
+wine_gui_on_exit release_app_exe
 wine_gui_on_exit rm -rf "$data_unix"
 rm -rf "$data_unix"
 mkdir -p "$pkg_unix/files/bin" "$data_unix/App"
@@ -150,5 +162,77 @@ check_text "$caption" 1003 "コピー中…"
 touch "$release_unix"
 wait_app_exit 0
 check_eq "App.exe after the held copy" "held app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
+
+echo "--- a target file held by another program: the retry box; 再試行 while held, then once free"
+in_use="エラー： 次のファイルが他のプログラムで使用中です。プログラムを終了してから再試行してください"
+# hold_app_exe NAME: another program holds the target's App.exe until hold/NAME.free exists;
+# returns once it is held.
+hold_app_exe() {
+    local ready=$data_unix/hold/$1.ready i
+    holder_name=$1
+    rm -f "$ready" "$data_unix/hold/$1.free"
+    "$wine_run" "$hold_file" "$data_win\\App\\App.exe" "$data_win\\hold\\$1.ready" "$data_win\\hold\\$1.free" \
+        </dev/null >/dev/null 2>&1 &
+    holder_pid=$!
+    for i in $(seq 600); do
+        [ -e "$ready" ] && return 0
+        kill -0 "$holder_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "App.exe could not be held"
+    return 1
+}
+# check_retry_box: the box on top names App.exe under the message and offers 再試行 and キャンセル only.
+# (Under Wine no Restart Manager names the holder: the file stands alone on its line.)
+check_retry_box() {
+    local box
+    box=$(drive list-texts "$caption")
+    grep -qxF -- "65535 Static enabled \"$in_use\\nApp.exe\"" <<<"$box" || fail "the retry box reads: $box"
+    grep -qxF -- '4 Button enabled "再試行"' <<<"$box" || fail "the retry box lacks 再試行: $box"
+    grep -qxF -- '2 Button enabled "キャンセル"' <<<"$box" || fail "the retry box lacks キャンセル: $box"
+    [ "$(grep -c ' Button ' <<<"$box")" = 2 ] || fail "the retry box has other buttons: $box"
+}
+printf ':WIN32\r\n:DIR\r\n%s\r\n:CHECK_FILE\r\nApp.exe\r\n' "$key" >"$pkg_unix/command.mrv"
+printf 'retried app' >"$pkg_unix/files/App.exe"
+hold_app_exe first
+start_app
+drive wait-window "$caption" 60 >/dev/null || { fail "the dialog did not appear"; exit 1; }
+check_text "$caption" 1000 "$data_win\\App\\"
+drive click "$caption" 1
+if wait_box "$in_use"$'\n'"App.exe" 90; then
+    check_retry_box
+    # 再試行 while it is still held: this box closes, and the check brings another.
+    drive click-closes "$caption" 4 30 || fail "再試行 did not close the retry box"
+    wait_box "$in_use"$'\n'"App.exe" 90 || fail "no second retry box while App.exe is held"
+    check_retry_box
+    check_eq "App.exe while held" "held app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
+    release_app_exe
+    drive click-closes "$caption" 4 30 || fail "再試行 did not close the retry box once App.exe was free"
+    dismiss_box "終了しました"
+    wait_app_exit 0
+    check_eq "App.exe after 再試行" "retried app" "$(cat "$data_unix/App/App.exe" 2>/dev/null)"
+else
+    fail "no retry box for the held App.exe: $(drive get-text "$caption" 0xFFFF 2>&1)"
+    release_app_exe
+    app_stop
+fi
+
+echo "--- a held target file and キャンセル: exit 1, nothing changed"
+printf 'cancelled app' >"$pkg_unix/files/App.exe"
+before=$(cd "$data_unix/App" && find . -printf '%p %s %T@\n' | sort && cat App.exe)
+hold_app_exe second
+start_app
+drive wait-window "$caption" 60 >/dev/null || { fail "the dialog did not appear"; exit 1; }
+drive click "$caption" 1
+if wait_box "$in_use"$'\n'"App.exe" 90; then
+    check_retry_box
+    drive click-closes "$caption" 2 30 || fail "キャンセル did not close the retry box"
+    wait_app_exit 1
+else
+    fail "no retry box for the held App.exe: $(drive get-text "$caption" 0xFFFF 2>&1)"
+    app_stop
+fi
+release_app_exe
+check_eq "the target after キャンセル" "$before" "$(cd "$data_unix/App" && find . -printf '%p %s %T@\n' | sort && cat App.exe)"
 
 wine_gui_end

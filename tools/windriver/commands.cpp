@@ -232,6 +232,22 @@ int ClickCommand(const Arguments& a) {
     return PostMessageW(button, BM_CLICK, 0, 0) ? 0 : Fail("cannot post the click");
 }
 
+// Presses a button of a window that closes on it (a message box), and waits until that very window
+// is gone: a box of the same caption and text that comes again afterwards is another window.
+int ClickClosesCommand(const Arguments& a) {
+    HWND window = Window(a[0]);
+    HWND button = window ? Control(window, a[1]) : nullptr;
+    if (!button) return 1;
+    if (!IsWindowEnabled(button)) return Fail("button " + Narrow(a[1]) + " is disabled");
+    if (!PostMessageW(button, BM_CLICK, 0, 0)) return Fail("cannot post the click");
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(ParseSeconds(a, 2) * 1000.0);
+    while (IsWindow(window)) {
+        if (GetTickCount64() >= deadline) return Fail(Quoted(Narrow(a[0])) + " did not close");
+        Sleep(50);
+    }
+    return 0;
+}
+
 int FocusCommand(const Arguments& a) {
     HWND window = Window(a[0]);
     HWND control = window ? Control(window, a[1]) : nullptr;
@@ -299,6 +315,7 @@ const std::vector<Command>& Commands() {
         {"list-items", 2, 2, "CAPTION ID", ListItemsCommand},
         {"set-text", 3, 3, "CAPTION ID TEXT", SetTextCommand},
         {"click", 2, 2, "CAPTION ID", ClickCommand},
+        {"click-closes", 2, 3, "CAPTION ID [SECONDS]  (presses, then waits until that window is gone)", ClickClosesCommand},
         {"focus", 2, 2, "CAPTION ID", FocusCommand},
         {"get-focus", 1, 1, "CAPTION", GetFocusCommand},
         {"key", 2, 2, "CAPTION ENTER|ESCAPE|TAB|SPACE|CHAR|VK", KeyCommand},
