@@ -154,3 +154,25 @@ case_state_folder_refused() {
         "$(error_box "エラー： 状態を記録するフォルダを使用できません" "$XDG_STATE_HOME/moravel: not a folder")" 'dialog 102 end 1'
     expect_same_tree "$work/before" "$target"
 }
+
+# A run reads the command file twice: when the package is opened (the deletion list with it, for
+# the checks before the run), and once more just before the registry and deletion phases.
+case_command_file_read_twice() {
+    [ "$wine_mode" = 1 ] && skip "the system-call trace is a Linux matter"
+    command -v strace >/dev/null || skip "no strace"
+    put pkg/files/app.exe "new app"
+    put target/app.exe "old app"
+    put target/old.txt "old"
+    command_file ":WIN32" ":DEL_START" "old.txt" ":DEL_END" \
+        ":REG_ENTRY" "HKEY_CURRENT_USER" "Software\\MoravelTest\\ReadTwice" "Path" "[TARGETDIR]"
+    # The leak check cannot run under a tracer.
+    printf '#!/bin/bash\nexport ASAN_OPTIONS=%q\nexec strace -f -o %q -e trace=open,openat "$@"\n' \
+        "${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$work/trace.log" >"$work/traced.sh"
+    chmod +x "$work/traced.sh"
+    RUN_PREFIX=$work/traced.sh run_silent 0 --silent "--dir=$target" --wait=0
+    grep -q 'open' "$work/trace.log" || skip "strace saw no call (no tracing here)"
+    expect_absent target/old.txt
+    local opened
+    opened=$(grep -c 'command\.mrv"' "$work/trace.log")
+    [ "$opened" -eq 2 ] || fail "the run opened command.mrv $opened times, not twice"
+}

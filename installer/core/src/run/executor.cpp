@@ -84,6 +84,9 @@ public:
         for (const PlanPhase phase : {PlanPhase::Copy, PlanPhase::Protected, PlanPhase::Toolbar, PlanPhase::Remember}) {
             for (PlanAction& action : planner_.Phase(phase, &file)) actions.push_back(std::move(action));
         }
+        // The deletions as the package was opened, planned on a copy of the planner: what the checks
+        // before the run count of them (the phase itself is planned again from a fresh read).
+        deletionsAhead_ = Planner(planner_).Phase(PlanPhase::Delete, &file);
         if (!emptied.empty()) {
             Begin(PlanPhase::Empty);  // carried out when the package was opened
             for (PlanAction& action : actions) {
@@ -112,17 +115,11 @@ public:
     }
 
 private:
-    // The files the plan replaces or rewrites, and those the deletion list takes as the command
-    // file says now (read and planned again when their turn comes), must be free before anything
-    // changes. False when the run ends here.
+    // The files the plan replaces or rewrites, and those the deletion list takes, must be free
+    // before anything changes. False when the run ends here.
     bool WaitForHeldFiles() {
         UpgradePlan checked = record_.plan;
-        CommandFile deletions;
-        if (ReadCommandFile(CommandFilePath(packageFolder_), deletions, kDeletionReader)) {
-            for (PlanAction& action : Planner(planner_).Phase(PlanPhase::Delete, &deletions)) {
-                checked.actions.push_back(std::move(action));
-            }
-        }
+        checked.actions.insert(checked.actions.end(), deletionsAhead_.begin(), deletionsAhead_.end());
         record_.filesInUseExit =
             WaitForFilesInUse([&] { return FindFilesInUse(checked); }, interaction_, journal_);
         return record_.filesInUseExit == 0;
@@ -166,8 +163,7 @@ private:
         return found;
     }
     // A name too long for the system, or more than the target's volume can take, refuses the run
-    // before anything changes. The deletions' kept copies count too: planned here on a copy of
-    // the planner, from the deletion list as it reads now (the phase itself reads it again).
+    // before anything changes. The deletions' kept copies count too.
     bool Refused() {
         std::vector<PlanAction>& actions = record_.plan.actions;
         if (std::vector<std::string> names = TooLongNames(actions); !names.empty()) {
@@ -179,10 +175,7 @@ private:
             return true;
         }
         std::vector<PlanAction> counted = actions;
-        if (CommandFile deletions; ReadCommandFile(CommandFilePath(packageFolder_), deletions, kDeletionReader)) {
-            Planner later = planner_;
-            for (PlanAction& action : later.Phase(PlanPhase::Delete, &deletions)) counted.push_back(std::move(action));
-        }
+        counted.insert(counted.end(), deletionsAhead_.begin(), deletionsAhead_.end());
         const SpaceNeed need = SpaceTheRunNeeds(counted, packageFolder_, targetFolder_, saving_);
         if (need.Fits()) return false;
         if (journal_ != nullptr) journal_->Line(FormatSpaceNeed(need));
@@ -484,6 +477,7 @@ private:
     Journal* journal_;
     RunProgress progress_;
     Planner planner_;
+    std::vector<PlanAction> deletionsAhead_;  // the deletion list as opened, for the checks before the run
     RunRecord record_;
     SavedGeneration generation_;
     bool saved_ = false;  // the generation of this run is begun

@@ -87,8 +87,9 @@ PackageOpening OpenPackage(const std::string& packageFolder, bool operatingSyste
         interaction.ShowMessage(recoveryProblem, MessageKind::Error);
         JournalRecoveryProblem(packageFolder, recoveryProblem);
     }
-    // The registry and deletion readers run during the run, on the file as it is then.
-    if (!ReadCommandFile(CommandFilePath(packageFolder), file, kMainReader)) {
+    // The registry and deletion phases read the file again during the run, and act on it as it is
+    // then; the deletion list read here only lets the checks before the run look ahead.
+    if (!ReadCommandFile(CommandFilePath(packageFolder), file, kMainReader | kDeletionReader)) {
         interaction.ShowMessage(kTextNoCommandFile, MessageKind::Information);
         return PackageOpening::NoCommandFile;
     }
