@@ -260,9 +260,7 @@ bool KeepBeforeChange(const std::string& targetFolder, const std::string& relati
     // The copy is made in the generation and renamed into place: a kill never leaves a part of
     // it in the target.
     if (platform::ReplaceFileRetrying(source, saved, NoteFor(retries, relative))) {
-        const std::string copy = saving::PartialPath(targetFolder);
-        if (!copy.empty() && platform::CopyKeepingMetadata(saved, copy) && platform::ReplaceFile(copy, source)) return true;
-        platform::RemoveTree(copy);
+        if (saving::SaveCopy(saved, source, saving::PartialPath(targetFolder), nullptr)) return true;
         platform::ReplaceFile(saved, source);
         return false;
     }
