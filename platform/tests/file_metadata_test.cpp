@@ -40,7 +40,7 @@ TEST(FileMetadata, MoveAndCopyKeepBytesTimeAndReadOnlyMark) {
         EXPECT_EQ(platform::PathExists(from), !move);
         platform::FileMetadata metadata;
         ASSERT_TRUE(platform::GetFileMetadata(to, metadata));
-        EXPECT_EQ(metadata.kind, platform::FileKind::kFile);
+        EXPECT_EQ(metadata.kind, platform::EntryKind::File);
         EXPECT_EQ(metadata.linkCount, 1u);
     }
 }

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/entry_kind.h"
+
 namespace platform {
 
-enum class FileKind { kMissing, kFile, kFolder, kLink, kOther };  // kOther: a FIFO, a device, a socket
-
 struct FileMetadata {
-    FileKind kind = FileKind::kMissing;
+    EntryKind kind = EntryKind::Missing;
     std::uint32_t owner = 0;       // POSIX: uid (Windows: 0)
     std::uint32_t group = 0;       // POSIX: gid (Windows: 0)
     std::uint32_t mode = 0;        // POSIX: permission bits with set-user-id, set-group-id and sticky (07777)
@@ -22,7 +22,7 @@ struct FileMetadata {
 };
 
 // The metadata of the name itself: a link is described as a link, never followed. False (and
-// `metadata.kind` kMissing) when nothing of that name exists.
+// `metadata.kind` Missing) when nothing of that name exists.
 bool GetFileMetadata(const std::string& path, FileMetadata& metadata);
 
 // Moves a file or a link (the link itself, never what it points at) from `from` to `to`, which is

@@ -6,12 +6,11 @@
 
 #include "platform/entry_kind.h"
 #include "platform/path.h"
+#include "posix/entry_kind_mode.h"
 
 namespace platform {
 
-namespace {
-
-EntryKind KindOf(mode_t mode) {
+EntryKind posix::EntryKindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return EntryKind::File;
     if (S_ISDIR(mode)) return EntryKind::Folder;
     if (S_ISLNK(mode)) return EntryKind::Link;
@@ -20,14 +19,12 @@ EntryKind KindOf(mode_t mode) {
     return EntryKind::Device;
 }
 
-}  // namespace
-
 EntryKind EntryKindOf(const std::string& path) { return LookAtName(path).kind; }
 
 NameLook LookAtName(const std::string& path) {
     struct stat info;
     if (lstat(NativePath(path).c_str(), &info) != 0) return {};
-    const EntryKind kind = KindOf(info.st_mode);
+    const EntryKind kind = posix::EntryKindOfMode(info.st_mode);
     return {kind, kind == EntryKind::File ? static_cast<std::uint64_t>(info.st_nlink) : 0};
 }
 

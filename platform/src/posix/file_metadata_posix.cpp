@@ -16,16 +16,10 @@
 
 #include "platform/path.h"
 #include "posix/descriptor_io.h"
+#include "posix/entry_kind_mode.h"
 
 namespace platform {
 namespace {
-
-FileKind KindOf(mode_t mode) {
-    if (S_ISREG(mode)) return FileKind::kFile;
-    if (S_ISDIR(mode)) return FileKind::kFolder;
-    if (S_ISLNK(mode)) return FileKind::kLink;
-    return FileKind::kOther;
-}
 
 // A free name in the folder of `to`, short so that it fits wherever `to` does.
 std::string TemporaryNameBeside(const std::string& to) {
@@ -143,7 +137,7 @@ bool GetFileMetadata(const std::string& path, FileMetadata& metadata) {
     metadata = FileMetadata{};
     struct stat info;
     if (lstat(NativePath(path).c_str(), &info) != 0) return false;
-    metadata.kind = KindOf(info.st_mode);
+    metadata.kind = posix::EntryKindOfMode(info.st_mode);
     metadata.owner = static_cast<std::uint32_t>(info.st_uid);
     metadata.group = static_cast<std::uint32_t>(info.st_gid);
     metadata.mode = static_cast<std::uint32_t>(info.st_mode & 07777);

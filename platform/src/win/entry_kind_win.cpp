@@ -2,18 +2,20 @@
 #include <windows.h>
 
 #include "platform/entry_kind.h"
+#include "entry_kind_attributes.h"
 #include "final_path.h"
 
 namespace platform {
 
-EntryKind EntryKindOf(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+EntryKind win::EntryKindOfAttributes(DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryKind::Link;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryKind::Device;
     return EntryKind::File;
 }
+
+EntryKind EntryKindOf(const std::string& path) { return win::EntryKindOfAttributes(GetFileAttributesA(path.c_str())); }
 
 NameLook LookAtName(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;

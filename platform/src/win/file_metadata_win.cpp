@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "entry_kind_attributes.h"
+
 namespace platform {
 namespace {
 
@@ -57,9 +59,7 @@ bool GetFileMetadata(const std::string& path, FileMetadata& metadata) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     metadata.attributes = attributes;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) metadata.kind = FileKind::kLink;
-    else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) metadata.kind = FileKind::kFolder;
-    else metadata.kind = FileKind::kFile;
+    metadata.kind = win::EntryKindOfAttributes(attributes);
     if (!LinkCount(path, metadata.linkCount)) metadata.linkCount = 1;
     return true;
 }

@@ -251,17 +251,17 @@ TEST(FileMetadataPosix, MetadataDescribesTheNameItself) {
     ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0600), 0);
     platform::FileMetadata metadata;
     ASSERT_TRUE(platform::GetFileMetadata(folder.Path("file"), metadata));
-    EXPECT_EQ(metadata.kind, platform::FileKind::kFile);
+    EXPECT_EQ(metadata.kind, platform::EntryKind::File);
     EXPECT_EQ(metadata.mode, 02750u);
     EXPECT_EQ(metadata.linkCount, 2u);
     EXPECT_EQ(metadata.owner, static_cast<std::uint32_t>(geteuid()));
     ASSERT_TRUE(platform::GetFileMetadata(folder.Path("link"), metadata));
-    EXPECT_EQ(metadata.kind, platform::FileKind::kLink);
+    EXPECT_EQ(metadata.kind, platform::EntryKind::Link);
     EXPECT_EQ(metadata.linkCount, 1u);
     ASSERT_TRUE(platform::GetFileMetadata(folder.Path("fifo"), metadata));
-    EXPECT_EQ(metadata.kind, platform::FileKind::kOther);
+    EXPECT_EQ(metadata.kind, platform::EntryKind::Fifo);
     EXPECT_FALSE(platform::GetFileMetadata(folder.Path("missing"), metadata));
-    EXPECT_EQ(metadata.kind, platform::FileKind::kMissing);
+    EXPECT_EQ(metadata.kind, platform::EntryKind::Missing);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ bool Missing(const std::string& path) {
 
 bool IsFolderItself(const std::string& path) {
     platform::FileMetadata metadata;
-    return platform::GetFileMetadata(path, metadata) && metadata.kind == platform::FileKind::kFolder;
+    return platform::GetFileMetadata(path, metadata) && metadata.kind == platform::EntryKind::Folder;
 }
 
 // Removes a file or a link of the target (never a folder: that would be the user's).

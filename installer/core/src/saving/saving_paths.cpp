@@ -26,7 +26,7 @@ std::string OutwardLinkAbove(const std::string& targetFolder, const std::string&
         const std::string path = Join(targetFolder, level);
         platform::FileMetadata metadata;
         if (!platform::GetFileMetadata(path, metadata)) return {};
-        if (metadata.kind == platform::FileKind::kLink && !platform::FolderStaysInside(targetFolder, path)) return level;
+        if (metadata.kind == platform::EntryKind::Link && !platform::FolderStaysInside(targetFolder, path)) return level;
     }
     return {};
 }
@@ -39,7 +39,7 @@ WrittenStamp StampOf(const std::string& targetFolder, const std::string& name) {
     if (!platform::GetFileMetadata(path, metadata)) return stamp;
     stamp.present = true;
     platform::FileStamp file;
-    if (metadata.kind != platform::FileKind::kLink && platform::GetFileStamp(path, file)) {
+    if (metadata.kind != platform::EntryKind::Link && platform::GetFileStamp(path, file)) {
         stamp.size = file.size;
         stamp.modified = file.modified;
     }
