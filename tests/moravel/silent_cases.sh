@@ -176,3 +176,19 @@ case_command_file_read_twice() {
     opened=$(grep -c 'command\.mrv"' "$work/trace.log")
     [ "$opened" -eq 2 ] || fail "the run opened command.mrv $opened times, not twice"
 }
+
+# The run's look at whether the state folder takes a file writes under a name nobody can plant: a
+# link left in the folder under a fixed name leads nowhere the run writes.
+case_state_folder_probe_planted() {
+    [ "$wine_mode" = 1 ] && skip "the planted link is a Linux matter"
+    put pkg/files/app.exe "new app"
+    put target/app.exe "old app"
+    put victim.txt "not the run's"
+    command_file ":WIN32"
+    mkdir -p "$XDG_STATE_HOME/moravel"
+    ln -s "$work/victim.txt" "$XDG_STATE_HOME/moravel/write-test"
+    ln "$work/victim.txt" "$XDG_STATE_HOME/moravel/write-test.new"
+    run_silent 0 --silent "--dir=$target" --wait=0
+    expect_file target/app.exe "new app"
+    expect_file victim.txt "not the run's"
+}

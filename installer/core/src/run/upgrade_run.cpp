@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_tree.h"
 #include "platform/path.h"
+#include "platform/random_token.h"
 #include "platform/state_folder.h"
 #include "action_failures.h"
 #include "saved_generation.h"
@@ -32,7 +33,9 @@ std::string StateFolderProblem() {
     const std::string shown = platform::AnsiToUtf8(folder);
     if (platform::PathExists(folder) && !platform::IsDirectory(folder)) return shown + ": not a folder";
     if (!platform::CreateFolderPath(folder, platform::FolderAccess::kPrivate)) return shown + ": cannot be created";
-    const std::string probe = platform::WithTrailingSeparator(folder) + "write-test";
+    // A name nobody can know beforehand: a link or a hard link planted under a fixed name would
+    // have this program (an administrator's) truncate the file it leads to.
+    const std::string probe = platform::WithTrailingSeparator(folder) + "write-test-" + platform::RandomToken(8);
     std::FILE* file = std::fopen(probe.c_str(), "wb");
     if (file == nullptr) return shown + ": " + SystemReason("cannot be written");
     std::fclose(file);
